@@ -1,0 +1,29 @@
+// Codecs between the logo and animation slots of the active image and 24-bit pictures.
+// Each dispatches on the colour mode and does nothing for a mode outside 0..2, an
+// unknown slot or frame.
+#pragma once
+
+#include "image/flashstate.h"
+
+#include <QImage>
+
+namespace vorn {
+
+// Renders logo slot nr into bmp, which becomes sizeX x sizeY (clamped to 128 x 64).
+void LogoMakeBitmap(const FlashState& s, QImage& bmp, int nr);
+// Packs the 128 x 64 area of bmp into logo slot nr; pixels outside bmp pack as lit.
+void LogoMakeRAW(FlashState& s, const QImage& bmp, int nr);
+// Renders frame `frame` of animation slot nr into bmp (sizeX x sizeY, clamped to 64 x 32).
+void AnimMakeBitmap(const FlashState& s, QImage& bmp, int nr, int frame);
+// Packs the 64 x 32 area of bmp into frame `frame` of animation slot nr.
+void AnimMakeRAW(FlashState& s, const QImage& bmp, int nr, int frame);
+
+// Per-mode colour of each plane when rendering, and the mask that lights it when packing.
+struct PlaneColours {
+    int planes;
+    TColor render[3];
+    TColor pack[3];
+};
+PlaneColours planeColoursOf(std::int32_t mode, const tVornMask& mask);
+
+}  // namespace vorn

@@ -1,0 +1,74 @@
+// The editor's whole mutable model: the three mode images, the customer-edition
+// records, the colour mode, the dual masks and the unsaved-edit flags.
+#pragma once
+
+#include "image/records.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace vorn {
+
+enum ColorMode : std::int32_t { kModeMono = 0, kModeDual = 1, kModeColor = 2 };
+
+struct FlashState {
+    sflashMono flashMono;
+    sflashDual flashDual;
+    sflashColor flashcolor;
+    sflashMonoZRB flashMonoZRB;
+    sflashColorWLT flashColorWLT;
+    std::int32_t VornColor;
+    tVornMask VornMask;
+    bool EditLogo;
+    bool EditAnim;
+    bool EditedFont8;
+    bool EditedFont16;
+    bool EditedFont32;
+    bool EditedFont64;
+
+    // Every byte zero, as before the first reset. The records are megabytes, so
+    // the state always lives on the heap.
+    static std::unique_ptr<FlashState> create() { return std::make_unique<FlashState>(); }
+
+    void clearEditedFlags() {
+        EditLogo = EditAnim = false;
+        EditedFont8 = EditedFont16 = EditedFont32 = EditedFont64 = false;
+    }
+    bool anyEdited() const {
+        return EditLogo || EditAnim || EditedFont8 || EditedFont16 || EditedFont32 || EditedFont64;
+    }
+};
+
+// Calls fn with the image record that the colour mode selects; false (and no call)
+// for a mode outside 0..2.
+template <class State, class Fn>
+bool withActiveImage(State& s, Fn&& fn) {
+    switch (s.VornColor) {
+    case kModeMono: fn(s.flashMono); return true;
+    case kModeDual: fn(s.flashDual); return true;
+    case kModeColor: fn(s.flashcolor); return true;
+    default: return false;
+    }
+}
+
+// Byte view of any record.
+template <class T>
+std::span<std::uint8_t, sizeof(T)> recordBytes(T& r) {
+    return std::span<std::uint8_t, sizeof(T)>(reinterpret_cast<std::uint8_t*>(&r), sizeof(T));
+}
+template <class T>
+std::span<const std::uint8_t, sizeof(T)> recordBytes(const T& r) {
+    return std::span<const std::uint8_t, sizeof(T)>(reinterpret_cast<const std::uint8_t*>(&r), sizeof(T));
+}
+
+// The active image as bytes (empty for an invalid mode).
+std::span<std::uint8_t> activeImageBytes(FlashState& s);
+std::span<const std::uint8_t> activeImageBytes(const FlashState& s);
+std::size_t imageSizeOfMode(std::int32_t mode);  // 0 for an invalid mode
+
+// Replaces the leading bytes of a record with src: a shorter source leaves the rest,
+// a longer one is cut. Returns the number of bytes copied.
+std::size_t replaceLeadingBytes(std::span<std::uint8_t> record, std::span<const std::uint8_t> src);
+
+}  // namespace vorn
