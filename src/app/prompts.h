@@ -1,0 +1,64 @@
+// Every message box, question and file dialog of the program goes through this one
+// interface, so tests can script the answers.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace vorn {
+
+struct FileDialogSpec {
+    QString title;
+    QString filter;        // "Description (*.ext)|*.ext|..." as the program states it
+    QString defaultExt;    // "*.fvfm" or "fvfm"; added to a typed name without a suffix
+    QString proposedName;  // file name shown when the dialog opens
+    QString startDir;      // empty: the platform's default
+    bool confirmOverwrite = true;  // save dialogs ask before replacing a file
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // Yes/No question captioned "Information"; true for Yes.
+    virtual bool ask(const QString& question) = 0;
+    // Yes/No confirmation of the font editors (captioned "Confirm"); true for Yes.
+    virtual bool confirm(const QString& question) = 0;
+    // Result or refusal with an OK button, captioned with the application title.
+    virtual void report(const QString& text) = 0;
+    // A failed read or write: names the file and the reason.
+    virtual void error(const QString& text) = 0;
+    // The chosen path, or an empty string when the user cancelled.
+    virtual QString openFile(const FileDialogSpec& spec) = 0;
+    virtual QString saveFile(const FileDialogSpec& spec) = 0;
+    // Lets the user pick a font starting from `font`; false when cancelled.
+    virtual bool chooseFont(QFont& font) = 0;
+};
+
+// The real prompts: QMessageBox, QFileDialog, QFontDialog.
+class WidgetPrompts final : public Prompts {
+public:
+    explicit WidgetPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+    bool ask(const QString& question) override;
+    bool confirm(const QString& question) override;
+    void report(const QString& text) override;
+    void error(const QString& text) override;
+    QString openFile(const FileDialogSpec& spec) override;
+    QString saveFile(const FileDialogSpec& spec) override;
+    bool chooseFont(QFont& font) override;
+
+private:
+    QWidget* parent_;
+};
+
+// "Desc (*.x)|*.x|All (*.*)|*.*" -> "Desc (*.x);;All (*)".
+QString vclFilterToQt(const QString& vcl);
+// "*.fvfm" -> "fvfm".
+QString suffixOf(const QString& defaultExt);
+// "Cannot read file \"x\": reason" style texts for failed file operations.
+QString readErrorText(const QString& path, const QString& reason);
+QString writeErrorText(const QString& path, const QString& reason);
+
+}  // namespace vorn
