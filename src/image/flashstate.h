@@ -26,6 +26,9 @@ struct FlashState {
     bool EditedFont16;
     bool EditedFont32;
     bool EditedFont64;
+    // While above zero, the editors' record sync timers write nothing into the images
+    // (held from an image's replacement to the end of the editor refresh).
+    int syncHolds;
 
     // Every byte zero, as before the first reset. The records are megabytes, so
     // the state always lives on the heap.
@@ -38,6 +41,18 @@ struct FlashState {
     bool anyEdited() const {
         return EditLogo || EditAnim || EditedFont8 || EditedFont16 || EditedFont32 || EditedFont64;
     }
+};
+
+// Holds the record sync for the lifetime of the guard.
+class SyncHold {
+public:
+    explicit SyncHold(FlashState& s) : s_(s) { ++s_.syncHolds; }
+    ~SyncHold() { --s_.syncHolds; }
+    SyncHold(const SyncHold&) = delete;
+    SyncHold& operator=(const SyncHold&) = delete;
+
+private:
+    FlashState& s_;
 };
 
 // Calls fn with the image record that the colour mode selects; false (and no call)
