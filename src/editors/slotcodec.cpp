@@ -33,8 +33,7 @@ void render(const std::array<const u8*, P>& planes, const PlaneColours& pc, Geom
             const int n = std::min(8, w - x0);  // a partial last byte drops its right pixels
             for (int k = 0; k < n; ++k) {
                 TColor col = 0;
-                for (std::size_t i = 0; i < P; ++i)
-                    if (bytes[i] & (0x80 >> k)) col |= pc.render[i];
+                for (std::size_t i = 0; i < P; ++i) col |= pc.render[i] & (0u - ((bytes[i] >> (7 - k)) & 1u));
                 uchar* px = out + 3 * (x0 + k);
                 px[0] = uchar(col >> 16);
                 px[1] = uchar(col >> 8);
@@ -51,19 +50,20 @@ void pack(const QImage& source, const PlaneColours& pc, Geometry g, int frame, c
                            : source.convertToFormat(kBitmapFormat);
     const int w = bmp.width(), h = bmp.height();
     const int base = frame * g.frameBytes;
+    // A pixel outside the picture reads 0xFFFFFFFF, which lights every plane with a mask.
+    u8 outside[P];
+    for (std::size_t i = 0; i < P; ++i) outside[i] = pc.pack[i] ? 0xFF : 0x00;
     for (int y = 0; y < g.rows; ++y) {
         const uchar* row = y < h ? bmp.constScanLine(y) : nullptr;
         for (int c = 0; c < g.colBytes; ++c) {
-            u8 bytes[P] = {};
-            for (int k = 0; k < 8; ++k) {
-                const int x = 8 * c + k;
-                TColor p = kOutsidePixel;
-                if (row && x < w) {
-                    const uchar* px = row + 3 * x;
-                    p = TColor(px[2]) | (TColor(px[1]) << 8) | (TColor(px[0]) << 16);
-                }
-                for (std::size_t i = 0; i < P; ++i)
-                    if (p & pc.pack[i]) bytes[i] |= u8(0x80 >> k);
+            u8 bytes[P];
+            const int x0 = 8 * c;
+            const int inside = row ? std::clamp(w - x0, 0, 8) : 0;
+            for (std::size_t i = 0; i < P; ++i) bytes[i] = u8(outside[i] >> inside);  // right-hand outside bits
+            for (int k = 0; k < inside; ++k) {
+                const uchar* px = row + 3 * (x0 + k);  // B, G, R
+                const TColor p = TColor(px[2]) | (TColor(px[1]) << 8) | (TColor(px[0]) << 16);
+                for (std::size_t i = 0; i < P; ++i) bytes[i] |= u8(((p & pc.pack[i]) != 0) << (7 - k));
             }
             for (std::size_t i = 0; i < P; ++i) planes[i][base + c * g.rows + y] = bytes[i];
         }
