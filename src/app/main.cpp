@@ -1,13 +1,20 @@
 #include "app/appinfo.h"
+#include "app/mainform.h"
+#include "app/prompts.h"
+#include "app/startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(vorn::applicationTitle());
-    QMainWindow window;
-    window.setWindowTitle(vorn::mainWindowCaption());
-    window.show();
+
+    const auto state = vorn::FlashState::create();
+    vorn::WidgetPrompts prompts;
+    vorn::TMainForm MainForm(*state, prompts);
+    prompts.setParent(&MainForm);
+    vorn::createDialogs(MainForm);
+
+    MainForm.show();
     return app.exec();
 }

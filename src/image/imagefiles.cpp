@@ -1,0 +1,75 @@
+#include "image/imagefiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+
+namespace vorn {
+
+const ImageFileKind& imageFileKind(std::int32_t mode) {
+    static const std::array<ImageFileKind, 3> kinds{{
+        {QStringLiteral(".fvfm"), QStringLiteral("*.fvfm"),
+         QStringLiteral("FLASH VORN File Mono(*.fvfm)|*.fvfm|All files (*.*)|*.*"),
+         QStringLiteral("Open flash in mono mode as file"), QStringLiteral("Save flash in mono mode as file")},
+        {QStringLiteral(".fvfd"), QStringLiteral("*.fvfd"),
+         QStringLiteral("FLASH VORN File Dual(*.fvfd)|*.fvfd|All files (*.*)|*.*"),
+         QStringLiteral("Open flash in dual color mode as file"),
+         QStringLiteral("Save flash in dual color mode as file")},
+        {QStringLiteral(".fvfc"), QStringLiteral("*.fvfc"),
+         QStringLiteral("FLASH VORN File Color(*.fvfc)|*.fvfc|All files (*.*)|*.*"),
+         QStringLiteral("Open flash in color mode as file"), QStringLiteral("Save flash in color mode as file")},
+    }};
+    return kinds[mode >= 0 && mode < 3 ? static_cast<std::size_t>(mode) : 0];
+}
+
+QString proposedSaveName(const QString& flashFileName) {
+    const QString name = QFileInfo(flashFileName).fileName();
+    return name.isEmpty() ? QStringLiteral("FlashVORN") : name;
+}
+
+QString proposedOpenName(const QString& flashFileName, std::int32_t mode) {
+    return proposedSaveName(flashFileName) + imageFileKind(mode).extension;
+}
+
+QString fileReportText(const QString& lead, const QString& path) {
+    const QFileInfo fi(path);
+    return lead + fi.fileName() + QStringLiteral(", localized in ") + fi.absolutePath();
+}
+
+ImageRead readImageFile(const QString& path, std::size_t expectedSize) {
+    ImageRead r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = f.errorString();
+        return r;
+    }
+    if (f.size() < 0 || static_cast<std::size_t>(f.size()) != expectedSize) {
+        r.status = ImageRead::WrongSize;
+        return r;
+    }
+    r.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError || static_cast<std::size_t>(r.bytes.size()) != expectedSize) {
+        r.error = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("the file changed while it was read");
+        r.bytes.clear();
+        return r;
+    }
+    r.status = ImageRead::Ok;
+    return r;
+}
+
+QString writeImageFile(const QString& path, std::span<const std::uint8_t> bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
+    const auto n = f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (n != static_cast<qint64>(bytes.size())) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        return reason.isEmpty() ? QStringLiteral("not every byte was written") : reason;
+    }
+    if (!f.commit()) return f.errorString();
+    return {};
+}
+
+}  // namespace vorn

@@ -1,0 +1,44 @@
+// Image files: the active record raw, recognised by its exact size alone.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace vorn {
+
+// What the file dialogs of one colour mode offer.
+struct ImageFileKind {
+    QString extension;   // ".fvfm"
+    QString defaultExt;  // "*.fvfm"
+    QString filter;      // "Desc(*.x)|*.x|All files (*.*)|*.*"
+    QString openTitle;
+    QString saveTitle;
+};
+// The kind of `mode` 0..2 (mono for anything else).
+const ImageFileKind& imageFileKind(std::int32_t mode);
+
+// The name the dialogs propose: the file-name part of `flashFileName`, or "FlashVORN";
+// the open dialog adds the mode's extension.
+QString proposedOpenName(const QString& flashFileName, std::int32_t mode);
+QString proposedSaveName(const QString& flashFileName);
+
+// "<lead><file name>, localized in <folder>".
+QString fileReportText(const QString& lead, const QString& path);
+
+struct ImageRead {
+    enum Status { Ok, WrongSize, Failed } status = Failed;
+    QByteArray bytes;  // the whole file when Ok
+    QString error;     // the reason when Failed
+};
+// Reads `path` (read access only) when it is exactly `expectedSize` bytes long.
+ImageRead readImageFile(const QString& path, std::size_t expectedSize);
+
+// Writes `bytes` to `path` through a save file, so a failure leaves an old file whole.
+// Empty on success, else the reason.
+QString writeImageFile(const QString& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace vorn
