@@ -1,5 +1,5 @@
 // The seam between the image commands and the editors that show the active image.
-// Each editor registers its part; an editor that is not registered is skipped.
+// Each editor registers its part when it is created; a part left empty is skipped.
 #pragma once
 
 #include "image/flashstate.h"
@@ -9,42 +9,37 @@
 
 namespace vorn {
 
-// Logo editor: its steps of the editor refresh and its follow-up of a new-image reset.
-class LogoEditorHooks {
-public:
-    virtual ~LogoEditorHooks() = default;
-    // Repaint the list; show logo slot 0 of the active image (row 1) without the
-    // unsaved-edit question; EditLogo := false; redraw; clear the undo history.
-    virtual void refreshFlash() = 0;
-    // Reset step 9: size bars 128 x 64, ClearUndo, row count of `mode`, row 1, repaint.
-    virtual void afterImageReset(ColorMode mode) = 0;
+// Logo editor.
+struct LogoEditorHooks {
+    // Refresh steps: repaint the list; show logo slot 0 of the active image (row 1) even
+    // when row 1 is current, without the unsaved-edit question; redraw; clear the undo
+    // history. (EditLogo is cleared by the refresh itself.)
+    std::function<void()> refreshFlash;
+    // Step 9 of a new-image reset: size bars 128 x 64, ClearUndo, the row count of
+    // `mode`, row 1, repaint.
+    std::function<void(ColorMode mode)> afterImageReset;
 };
 
-// Animation editor: its steps of the editor refresh and the playback stop of a tab change.
-class AnimEditorHooks {
-public:
-    virtual ~AnimEditorHooks() = default;
-    // Slot 0, frame 0 of the active image; EditAnim := false; bars, strip, undo reset.
-    virtual void refreshFlash() = 0;
-    // AnimateTimer off (the tab change stops a running preview).
-    virtual void stopPlayback() = 0;
+// Animation editor.
+struct AnimEditorHooks {
+    // Refresh steps: slot 0, frame 0 of the active image, bars, strip, undo reset.
+    // (EditAnim is cleared by the refresh itself.)
+    std::function<void()> refreshFlash;
+    // AnimateTimer off: a tab change stops a running preview.
+    std::function<void()> stopPlayback;
 };
 
 // Glyph editor of one cell size: DrawFont of its current glyph and bank, bank grid repaint.
-class FontEditorHooks {
-public:
-    virtual ~FontEditorHooks() = default;
-    virtual void refreshFlash() = 0;
+struct FontEditorHooks {
+    std::function<void()> refreshFlash;
 };
 
 // Information tab.
-class InformationHooks {
-public:
-    virtual ~InformationHooks() = default;
-    // Refill the summary of the active image (the page's show handler).
-    virtual void tsInformationShow() = 0;
-    // Select the Type combo item `index` from code, running no handler.
-    virtual void selectType(int index) = 0;
+struct InformationHooks {
+    // Refill the summary of the active image (for callers other than the page's own show).
+    std::function<void()> tsInformationShow;
+    // Select Type combo item `index` from code, running no handler.
+    std::function<void(int index)> selectType;
 };
 
 // Cell sizes of the font editors in refresh order.
@@ -54,11 +49,12 @@ class EditorHooks {
 public:
     explicit EditorHooks(FlashState& state) : state_(state) {}
 
-    // Registration; pass nullptr to unregister. The objects must outlive their registration.
-    void setLogoEditor(LogoEditorHooks* h) { logo_ = h; }
-    void setAnimEditor(AnimEditorHooks* h) { anim_ = h; }
-    void setFontEditor(int cellSize, FontEditorHooks* h);  // cellSize 8, 16, 32 or 64
-    void setInformation(InformationHooks* h) { info_ = h; }
+    // Registration; registering again replaces, an empty struct unregisters.
+    void setLogoEditor(LogoEditorHooks h) { logo_ = std::move(h); }
+    void setAnimEditor(AnimEditorHooks h) { anim_ = std::move(h); }
+    void setFontEditor(int cellSize, FontEditorHooks h);  // cellSize 8, 16, 32 or 64
+    void setInformation(InformationHooks h) { info_ = std::move(h); }
+    // Sets the four height spins from the current banks (the font editors' routine).
     void setRefreshHeightFont(std::function<void()> fn) { refreshHeightFont_ = std::move(fn); }
 
     // Editor refresh: logo steps, animation steps, then the font editors 8, 16, 32, 64.
@@ -80,11 +76,15 @@ public:
     FlashState& state() { return state_; }
 
 private:
+    static void run(const std::function<void()>& fn) {
+        if (fn) fn();
+    }
+
     FlashState& state_;
-    LogoEditorHooks* logo_ = nullptr;
-    AnimEditorHooks* anim_ = nullptr;
-    std::array<FontEditorHooks*, 4> fonts_{};
-    InformationHooks* info_ = nullptr;
+    LogoEditorHooks logo_;
+    AnimEditorHooks anim_;
+    std::array<FontEditorHooks, 4> fonts_;
+    InformationHooks info_;
     std::function<void()> refreshHeightFont_;
 };
 

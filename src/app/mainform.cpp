@@ -82,8 +82,6 @@ void TMainForm::buildPages() {
         *p.page = w;
     }
     MainPageControl->setCurrentWidget(tsInformation);
-    // The summary is refilled whenever the page is shown.
-    tsInformation->installEventFilter(this);
     connect(MainPageControl, &QTabWidget::currentChanged, this, &TMainForm::MainPageControlChange);
 }
 
@@ -174,11 +172,6 @@ void TMainForm::setUpProgramFolder() {
     myPath = docs + QStringLiteral("/TesmiraVorn/");
     QDir dir(myPath);
     if (!dir.exists()) QDir().mkdir(myPath);  // one level; a failure is harmless
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tsInformation && event->type() == QEvent::Show) tsInformationShow();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::MainPageControlChange(int) {
