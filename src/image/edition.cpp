@@ -1,0 +1,109 @@
+#include "image/edition.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vorn {
+namespace {
+
+template <class T, std::size_t N>
+void copyArray(T (&to)[N], const T* from, std::size_t count) {
+    std::copy_n(from, std::min(N, count), to);
+}
+
+// The header of both edition layouts; version..subfirmware always from the mono image.
+template <class Edition>
+void writeEditionHeader(Edition& e, const sflashMono& mono, const char (&host)[9]) {
+    e.version = mono.version;
+    e.subvers = mono.subvers;
+    e.firmware = mono.firmware;
+    e.subfirmware = mono.subfirmware;
+    e.language = 0;
+    e.LedX = 128;
+    e.LedY = 48;
+    e.Color = 0;
+    e.IP1 = kEditionAddress[0];
+    e.IP2 = kEditionAddress[1];
+    e.IP3 = kEditionAddress[2];
+    e.IP4 = kEditionAddress[3];
+    e.MAC1 = kEditionMac[0];
+    e.MAC2 = kEditionMac[1];
+    e.MAC3 = kEditionMac[2];
+    e.MAC4 = kEditionMac[3];
+    e.MAC5 = kEditionMac[4];
+    e.MAC6 = kEditionMac[5];
+    std::memcpy(e.host, host, 9);  // eight characters and the ending zero; the rest stays
+}
+
+// Font banks, then the first logo and animation slots that fit the target.
+template <class To, class From>
+void copyContent(To& to, const From& from) {
+    copyArray(to.font8, from.font8, std::size(from.font8));
+    copyArray(to.font16, from.font16, std::size(from.font16));
+    copyArray(to.font32, from.font32, std::size(from.font32));
+    copyArray(to.font64, from.font64, std::size(from.font64));
+    copyArray(to.logo, from.logo, std::size(from.logo));
+    copyArray(to.anim, from.anim, std::size(from.anim));
+}
+
+}  // namespace
+
+void CopyToVornZRB(FlashState& s, bool fileOldExist) {
+    if (!fileOldExist) writeEditionHeader(s.flashMonoZRB, s.flashMono, kZrbHostName);
+    copyContent(s.flashMonoZRB, s.flashMono);
+}
+
+void CopyZRBToVorn(FlashState& s) {
+    sflashMono& m = s.flashMono;
+    const sflashMonoZRB& z = s.flashMonoZRB;
+    m.version = z.version;
+    m.subvers = z.subvers;
+    m.firmware = z.firmware;
+    m.subfirmware = z.subfirmware;
+    copyContent(m, z);
+}
+
+void CopyToVornWLT(FlashState& s, bool fileOldExist) {
+    if (!fileOldExist) writeEditionHeader(s.flashColorWLT, s.flashMono, kWltHostName);
+    copyContent(s.flashColorWLT, s.flashcolor);
+}
+
+bool readZrbFile(const QString& path, QByteArray& bytes, QString& reason) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        reason = f.errorString();
+        return false;
+    }
+    constexpr qint64 kMax = sizeof(sflashMonoZRB);
+    QByteArray buf(kMax, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < kMax) {
+        const qint64 n = f.read(buf.data() + got, kMax - got);
+        if (n < 0) {
+            reason = f.errorString();
+            return false;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    buf.truncate(got);
+    bytes = std::move(buf);
+    return true;
+}
+
+bool writeZrbFile(const FlashState& s, const QString& path, QString& reason) {
+    QSaveFile f(path);
+    const auto bytes = recordBytes(s.flashMonoZRB);
+    if (!f.open(QIODevice::WriteOnly)
+        || f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())
+        || !f.commit()) {
+        reason = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorn

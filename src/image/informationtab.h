@@ -1,0 +1,74 @@
+// The Information tab: summary of the active image, display size in LEDs, and the
+// Type combo that switches the colour mode.
+#pragma once
+
+#include "app/prompts.h"
+#include "image/flashstate.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vorn {
+
+// The twelve summary values of the active image, in the order of the labels.
+QStringList summaryValues(const FlashState& s);
+// The "Get Flash adds" listing: field offsets (and distances) of the image layouts.
+QStringList flashAddsLines();
+
+class InformationTab : public QWidget {
+    Q_OBJECT
+public:
+    InformationTab(FlashState& state, Prompts& prompts, QWidget* parent = nullptr);
+
+    // The main window's editor refresh, run after every Type choice.
+    void setRefreshFlash(std::function<void()> refresh) { refreshFlash_ = std::move(refresh); }
+
+    void tsInformationShow();
+    void ccColorChange();
+    void ccPixXChange();
+    void ccPixYChange();
+    int GetPixXIndex(const QString& pix) const;
+    int GetPixYIndex(const QString& pix) const;
+    void Button2Click();
+    // Prepares the page's hidden drawing demo in the original; nothing to prepare here.
+    void InfoFormCreate() {}
+
+    // Selects a Type item from code; runs no handler. An index outside the list
+    // leaves no item selected.
+    void selectType(int index);
+
+    QComboBox* ccPixX() const { return ccPixX_; }
+    QComboBox* ccPixY() const { return ccPixY_; }
+    QComboBox* ccColor() const { return ccColor_; }
+    QPlainTextEdit* memoInfL() const { return memoInfL_; }
+    QPlainTextEdit* memoInfR() const { return memoInfR_; }
+    QPlainTextEdit* Memo1() const { return Memo1_; }
+    QPushButton* Button2() const { return Button2_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void storePixels(const QComboBox* combo, bool width);
+
+    FlashState& state_;
+    Prompts& prompts_;
+    std::function<void()> refreshFlash_;
+    QFrame* CurvyPanel1_;
+    QComboBox* ccPixX_;
+    QComboBox* ccPixY_;
+    QComboBox* ccColor_;
+    QPlainTextEdit* memoInfL_;
+    QPlainTextEdit* memoInfR_;
+    QPushButton* Button2_;
+    QPlainTextEdit* Memo1_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,58 @@
+#include "image/zrbcommands.h"
+
+#include "image/edition.h"
+
+#include <QByteArray>
+
+namespace vorn {
+
+FileDialogSpec zrbDialogSpec() {
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Import from ZRB file");
+    spec.filter = QStringLiteral("Plik importu (*.ZRB)|*.ZRB");
+    spec.defaultExt = QStringLiteral("*.ZRB");
+    spec.proposedName = QStringLiteral("Flash");
+    spec.confirmOverwrite = false;  // the export replaces a file without a question
+    return spec;
+}
+
+void Import1Click(FlashState& s, Prompts& prompts, const ZrbImportHooks& hooks) {
+    const QString path = prompts.openFile(zrbDialogSpec());
+    if (path.isEmpty()) return;
+
+    // Read before anything changes, so an unreadable file costs the user nothing.
+    QByteArray bytes;
+    QString reason;
+    if (!readZrbFile(path, bytes, reason)) {
+        prompts.error(readErrorText(path, reason));
+        return;
+    }
+
+    const SyncHold hold(s);  // the editors' old pictures must not reach the new image
+    hooks.selectType(kModeMono);
+    s.VornColor = kModeMono;
+    s.clearEditedFlags();
+    hooks.makeNewFlashMono();
+    replaceLeadingBytes(recordBytes(s.flashMonoZRB),
+                        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    CopyZRBToVorn(s);
+    s.flashMono.Color = 0;
+    s.VornColor = kModeMono;
+    hooks.tsInformationShow();
+    hooks.refreshFlash();
+}
+
+void Export2Click(FlashState& s, Prompts& prompts) {
+    // A save-mode dialog, so a new file name can be typed; title and filter as for the import.
+    const QString path = prompts.saveFile(zrbDialogSpec());
+    if (path.isEmpty()) return;
+    if (s.VornColor != kModeMono) {
+        prompts.report(QStringLiteral("Please set program in Monochrome mode"));
+        return;
+    }
+    CopyToVornZRB(s, false);
+    QString reason;
+    if (!writeZrbFile(s, path, reason)) prompts.error(writeErrorText(path, reason));
+}
+
+}  // namespace vorn
