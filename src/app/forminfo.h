@@ -17,6 +17,7 @@ public:
     // Fills the lower text; runs before every showing.
     void FormShow();
     void btnWyslijClick();
+    void reject() override;  // Escape does not close the box either
 
     QLabel* labelDown = nullptr;
     QPushButton* btnWyslij = nullptr;
@@ -24,7 +25,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;  // Escape does not close the box either
 
 private:
     bool closing_ = false;

@@ -1,0 +1,88 @@
+#include "image/imagefiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+using namespace vorn;
+
+namespace {
+
+void writeBytes(const QString& path, qsizetype n, char fill = 'x') {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(n, fill));
+}
+
+}  // namespace
+
+TEST(ImageFileNames, ProposedNamesFollowTheLastFile) {
+    EXPECT_EQ(proposedOpenName(QString(), 0), "FlashVORN.fvfm");
+    EXPECT_EQ(proposedOpenName(QString(), 1), "FlashVORN.fvfd");
+    EXPECT_EQ(proposedOpenName(QString(), 2), "FlashVORN.fvfc");
+    EXPECT_EQ(proposedSaveName(QString()), "FlashVORN");
+    EXPECT_EQ(proposedOpenName(QStringLiteral("/x/a.fvfm"), 0), "a.fvfm.fvfm");
+    EXPECT_EQ(proposedSaveName(QStringLiteral("/x/a.fvfm")), "a.fvfm");
+}
+
+TEST(ImageFileNames, ReportNamesFileAndFolder) {
+    EXPECT_EQ(fileReportText(QStringLiteral("Flash loaded from file "), QStringLiteral("/x/y/a.fvfc")),
+              "Flash loaded from file a.fvfc, localized in /x/y");
+}
+
+TEST(ImageFileNames, KindsPerMode) {
+    EXPECT_EQ(imageFileKind(1).filter, "FLASH VORN File Dual(*.fvfd)|*.fvfd|All files (*.*)|*.*");
+    EXPECT_EQ(imageFileKind(1).openTitle, "Open flash in dual color mode as file");
+    EXPECT_EQ(imageFileKind(2).saveTitle, "Save flash in color mode as file");
+    EXPECT_EQ(imageFileKind(0).defaultExt, "*.fvfm");
+}
+
+TEST(ImageFileIo, ReadAcceptsOnlyTheExactSize) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("a.fvfm"));
+    for (qsizetype n : {qsizetype(0), qsizetype(99), qsizetype(101)}) {
+        writeBytes(p, n);
+        EXPECT_EQ(readImageFile(p, 100).status, ImageRead::WrongSize) << n;
+    }
+    writeBytes(p, 100, 'q');
+    const ImageRead r = readImageFile(p, 100);
+    EXPECT_EQ(r.status, ImageRead::Ok);
+    EXPECT_EQ(r.bytes, QByteArray(100, 'q'));
+}
+
+TEST(ImageFileIo, ReadOnlyFileOpens) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("ro.fvfm"));
+    writeBytes(p, 64);
+    ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    EXPECT_EQ(readImageFile(p, 64).status, ImageRead::Ok);
+}
+
+TEST(ImageFileIo, UnreadablePathsFailWithAReason) {
+    QTemporaryDir dir;
+    for (const QString& p : {dir.filePath(QStringLiteral("missing.fvfm")), dir.path()}) {
+        const ImageRead r = readImageFile(p, 64);
+        EXPECT_EQ(r.status, ImageRead::Failed) << p.toStdString();
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.bytes.isEmpty());
+    }
+}
+
+TEST(ImageFileIo, WriteRoundTripAndFailure) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("w.fvfc"));
+    writeBytes(p, 5000, 'o');  // an older, longer file is replaced whole
+    std::vector<std::uint8_t> bytes(300);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
+    EXPECT_TRUE(writeImageFile(p, bytes).isEmpty());
+    const ImageRead r = readImageFile(p, bytes.size());
+    ASSERT_EQ(r.status, ImageRead::Ok);
+    EXPECT_EQ(0, std::memcmp(r.bytes.constData(), bytes.data(), bytes.size()));
+
+    EXPECT_FALSE(writeImageFile(dir.filePath(QStringLiteral("no/such/dir/w.fvfc")), bytes).isEmpty());
+    EXPECT_FALSE(writeImageFile(dir.path(), bytes).isEmpty());  // a folder is not a file
+}
