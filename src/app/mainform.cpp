@@ -56,7 +56,7 @@ TMainForm::~TMainForm() = default;
 void TMainForm::buildPages() {
     MainPageControl = new QTabWidget(this);
     MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
-    MainPageControl->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 100px; height: 25px; }"));
+    MainPageControl->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; height: 25px; }"));
     setCentralWidget(MainPageControl);
 
     struct PageDef {
