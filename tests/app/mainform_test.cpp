@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "image/imagefiles.h"
 #include "image/newimage.h"
+#include "editors/modal.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
@@ -46,21 +47,6 @@ public:
 private:
     const FlashState& state_;
 };
-
-// Runs `act` on the next modal widget of type T (from inside its exec()).
-template <class T, class F>
-void onNextModal(F act) {
-    auto* t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, act] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            t->stop();
-            t->deleteLater();
-            act(w);
-        }
-    });
-    t->start();
-}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -336,7 +322,7 @@ TEST_F(MainFormTest, AboutBoxShowsTheSameTextAndClosesOnlyThroughOk) {
 
     for (int round = 0; round < 2; ++round) {
         bool stayedOpen = false;
-        onNextModal<TFormInfo>([&](TFormInfo* box) {
+        test::onNextModal<TFormInfo>([&](TFormInfo* box) {
             EXPECT_EQ(box->labelDown->text(), aboutText());
             box->close();     // title bar close
             QTest::keyClick(box, Qt::Key_Escape);
