@@ -4,6 +4,8 @@
 #include "app/forminfo.h"
 #include "app/prompts.h"
 #include "image/imagefiles.h"
+#include "image/informationtab.h"
+#include "image/zrbcommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -137,10 +139,11 @@ void TMainForm::buildMenu() {
     connect(mnExit, &QAction::triggered, this, &TMainForm::mnExitClick);
     connect(mnInformation, &QAction::triggered, this, &TMainForm::mnInformationClick);
     connect(mnAbout, &QAction::triggered, this, &TMainForm::mnAboutClick);
+    connect(Import1, &QAction::triggered, this, &TMainForm::Import1Click);
+    connect(Export2, &QAction::triggered, this, &TMainForm::Export2Click);
 
     // Commands built elsewhere stay disabled until they are connected.
-    for (QAction* a : {Formatpendrive1, Loadfrompendrive1, Savetopendrive1, Allfontstofile1, FiletoFonts1, Import1,
-                       Export2})
+    for (QAction* a : {Formatpendrive1, Loadfrompendrive1, Savetopendrive1, Allfontstofile1, FiletoFonts1})
         a->setEnabled(false);
     for (QAction* a : exp_fnt) a->setEnabled(false);
 }
@@ -165,6 +168,12 @@ void TMainForm::FormCreate() {
     // 7.-8. Program folder, the start folder of the main window's file dialogs.
     setUpProgramFolder();
     // 9. Information tab (InfoFormCreate), Devanagari tables (InitVowel, RunOnce).
+    information_ = new InformationTab(state_, prompts_);
+    tsInformation->layout()->addWidget(information_);
+    information_->setRefreshFlash([this] { RefreshFlash(); });
+    hooks_.setInformation({.tsInformationShow = [this] { information_->tsInformationShow(); },
+                           .selectType = [this](int index) { information_->selectType(index); }});
+    information_->InfoFormCreate();
 }
 
 void TMainForm::setUpProgramFolder() {
@@ -266,6 +275,16 @@ void TMainForm::LoadFlash(const QString& name) {
     if (color >= 0 && color <= 4) hooks_.selectInformationType(color);
     hooks_.RefreshHeightFont();
 }
+
+void TMainForm::Import1Click() {
+    vorn::Import1Click(state_, prompts_,
+                       {.selectType = [this](int index) { hooks_.selectInformationType(index); },
+                        .makeNewFlashMono = [this] { MakeNewFlashMono(); },
+                        .tsInformationShow = [this] { tsInformationShow(); },
+                        .refreshFlash = [this] { RefreshFlash(); }});
+}
+
+void TMainForm::Export2Click() { vorn::Export2Click(state_, prompts_); }
 
 void TMainForm::mnSaveFlashAsClick() {
     const ImageFileKind& kind = imageFileKind(state_.VornColor);

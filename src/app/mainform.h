@@ -16,6 +16,7 @@ class QTabWidget;
 
 namespace vorn {
 
+class InformationTab;
 class Prompts;
 
 class TMainForm : public QMainWindow {
@@ -86,6 +87,9 @@ public:
     void LoadFlash(const QString& name);
     // False (after an error message) when the file could not be written.
     bool SaveFlash(const QString& name);
+    // ZRB > Import / Export.
+    void Import1Click();
+    void Export2Click();
 
     // Shortcuts into hooks().
     void RefreshFlash() { hooks_.RefreshFlash(); }
@@ -111,6 +115,7 @@ private:
     FlashState& state_;
     Prompts& prompts_;
     EditorHooks hooks_;
+    InformationTab* information_ = nullptr;
 };
 
 }  // namespace vorn

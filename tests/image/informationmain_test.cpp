@@ -1,0 +1,107 @@
+// The Information tab and the ZRB commands inside the main window.
+#include "app/mainform.h"
+#include "image/informationtab.h"
+#include "image/newimage.h"
+#include "support/scriptedprompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace vorn;
+
+namespace {
+
+struct InfoMainTest : ::testing::Test {
+    QTemporaryDir home;
+    QByteArray oldHome = qgetenv("HOME");
+    std::unique_ptr<FlashState> s = FlashState::create();
+    test::ScriptedPrompts prompts;
+    std::unique_ptr<TMainForm> w;
+    InformationTab* tab = nullptr;
+    QStringList refreshLog;  // summary values and sync hold seen by each editor refresh
+
+    void SetUp() override {
+        qputenv("HOME", home.path().toLocal8Bit());
+        QDir(home.path()).mkdir(QStringLiteral("Documents"));
+        w = std::make_unique<TMainForm>(*s, prompts);
+        tab = w->tsInformation->findChild<InformationTab*>();
+        ASSERT_NE(tab, nullptr);
+        w->hooks().setLogoEditor({.refreshFlash = [this] {
+            refreshLog << QStringLiteral("%1 hold %2").arg(values().join(u' ')).arg(s->syncHolds > 0);
+        }, .afterImageReset = {}});
+    }
+    void TearDown() override {
+        w.reset();
+        qputenv("HOME", oldHome);
+    }
+    QStringList values() const { return tab->memoInfR()->toPlainText().split(u'\n'); }
+    static void choose(QComboBox* c, int index) {
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+};
+
+}  // namespace
+
+TEST_F(InfoMainTest, StartPageShowsTheColourImage) {
+    w->show();
+    EXPECT_EQ(w->MainPageControl->currentWidget(), w->tsInformation);
+    EXPECT_EQ(values(), (QStringList{"1.00", "1.00", "English", "256", "128", "8", "4", "2", "2", "24", "10",
+                                     "921520"}));
+    EXPECT_EQ(tab->ccPixX()->currentText(), QStringLiteral("32"));
+    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("7 color RGB"));
+}
+
+TEST_F(InfoMainTest, ModeSwitchEndsWithSummaryThenEditorRefresh) {
+    s->EditedFont8 = true;
+    choose(tab->ccColor(), 1);
+    ASSERT_EQ(refreshLog.size(), 1);
+    EXPECT_TRUE(refreshLog[0].endsWith(QStringLiteral("40 15 929768 hold 1")));
+    EXPECT_EQ(s->VornColor, kModeDual);
+    EXPECT_TRUE(s->EditedFont8);  // a switch leaves the edited flags alone
+    EXPECT_EQ(s->syncHolds, 0);
+}
+
+TEST_F(InfoMainTest, LoadingAnRbgImageSelectsItsTypeItem) {
+    auto other = FlashState::create();
+    resetImage(*other, kModeColor);
+    other->flashcolor.Color = 4;
+    const QString p = home.filePath(QStringLiteral("rbg.fvfc"));
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(&other->flashcolor), sizeof other->flashcolor);
+    }
+    tab->selectType(0);
+    w->LoadFlash(p);
+    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("7 Color RBG"));
+    EXPECT_EQ(s->VornColor, kModeColor);
+}
+
+TEST_F(InfoMainTest, ZrbMenuRoundTrip) {
+    ASSERT_TRUE(w->Import1->isEnabled() && w->Export2->isEnabled());
+    const QString p = home.filePath(QStringLiteral("Flash.ZRB"));
+    choose(tab->ccColor(), 0);
+    s->flashMono.logo[7].data[3] = 0x42;
+    prompts.files.push_back(p);
+    w->Export2->trigger();
+    ASSERT_EQ(QFile(p).size(), 1048328);
+
+    choose(tab->ccColor(), 2);
+    refreshLog.clear();
+    prompts.files.push_back(p);
+    w->Import1->trigger();
+    EXPECT_EQ(s->VornColor, kModeMono);
+    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("Monochrome (R)"));
+    EXPECT_EQ(s->flashMono.logo[7].data[3], 0x42);
+    ASSERT_EQ(refreshLog.size(), 1);
+    EXPECT_TRUE(refreshLog[0].endsWith(QStringLiteral("64 30 913488 hold 1")));
+    EXPECT_TRUE(prompts.errors.isEmpty() && prompts.reports.isEmpty());
+}
