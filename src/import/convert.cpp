@@ -1,0 +1,216 @@
+#include "import/convert.h"
+
+#include "image/bitmap.h"
+#include "image/flashstate.h"
+#include "import/dither.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#ifdef __FAST_MATH__
+#error "-ffast-math changes the import arithmetic"
+#endif
+static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double required");
+static_assert(FLT_EVAL_METHOD == 0, "SSE math required, not -mfpmath=387");
+
+namespace vorn {
+namespace {
+
+using Ext = long double;  // x87 extended: 64-bit significand
+
+// Nearest integer, ties to even, of the extended value itself: the long double overload
+// (the C ::rint would first round to double). rint is nearbyint without the library call
+// that saves the FPU state; both round in the default mode, to nearest, ties to even.
+Ext roundEven(Ext v) { return std::rint(v); }
+
+// An extended quotient stored in a double.
+double storedQuotient(Ext a, Ext b) { return static_cast<double>(a / b); }
+
+// The source positions origin .. origin + size - 1 clamped to 0 .. len - 1: `inside` of them
+// start at `first`, the remaining `repeats` are the last position again.
+struct ClampedRun {
+    qsizetype first;
+    qsizetype inside;
+    qsizetype repeats;
+};
+ClampedRun clampedRun(int origin, int size, int len) {
+    const qsizetype inside = origin < len ? std::min<qsizetype>(size, qsizetype(len) - origin) : 0;
+    return {origin, inside, size - inside};
+}
+
+// Brightness, mask, threshold and black-and-white decision of one box.
+struct Finish {
+    Ext pixcount;
+    Ext jasnosc;
+    TColor mask;
+    bool gradacja;
+    bool blackWhite;
+
+    int brightened(std::int64_t sum) const {
+        // The average is not rounded before the product; both are extended.
+        const Ext v = roundEven(Ext(sum) / pixcount * jasnosc);
+        if (v > 255) return 255;
+        // v is a whole number here; through double it converts without switching the x87
+        // rounding mode. Only a negative brightness gets below 0.
+        return v > 0 ? int(static_cast<double>(v)) : 0;
+    }
+    int threshold(int c) const { return gradacja ? (c > 128 ? 255 : 0) : c; }
+    void write(uchar* out, std::int64_t sumR, std::int64_t sumG, std::int64_t sumB) const {
+        int r = threshold(brightened(sumR) & int(mask & 0xFF));
+        int g = threshold(brightened(sumG) & int((mask >> 8) & 0xFF));
+        int b = threshold(brightened(sumB) & int((mask >> 16) & 0xFF));
+        if (blackWhite) r = g = b = (61 * r + 174 * g + 21 * b >= 32768) ? 255 : 0;
+        out[0] = uchar(b);
+        out[1] = uchar(g);
+        out[2] = uchar(r);
+    }
+};
+
+// acc[i] += row[i]; blocks of 16 so that the compiler vectorises it at -O2.
+template <class Acc>
+void addRow(Acc* __restrict acc, const uchar* __restrict row, qsizetype n) {
+    qsizetype i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (int k = 0; k < 16; ++k) acc[i + k] += row[i + k];
+    for (; i < n; ++i) acc[i] += row[i];
+}
+
+template <class Acc>
+void addRowTimes(Acc* __restrict acc, const uchar* __restrict row, qsizetype n, Acc times) {
+    for (qsizetype i = 0; i < n; ++i) acc[i] += Acc(row[i] * times);
+}
+
+// The box walk with its result precomputed: each destination row first sums its box rows
+// byte by byte into `acc` (vertical, contiguous), then each box adds its columns from there.
+// Acc holds 255 x (box height) without overflow.
+template <class Acc>
+void resample(const QImage& src, QImage& dst, const ResampleAxis& ax, const ResampleAxis& ay, const Finish& f) {
+    const int sW = src.width(), sH = src.height(), dW = dst.width(), dH = dst.height();
+    const qsizetype rowBytes = 3 * qsizetype(sW);
+    const uchar* sbits = src.constBits();
+    const qsizetype sbpl = src.bytesPerLine();
+    uchar* dbits = dst.bits();
+    const qsizetype dbpl = dst.bytesPerLine();
+    std::vector<Acc> acc(rowBytes);
+    const Acc* lastColumn = acc.data() + rowBytes - 3;
+
+    for (int yg = 0; yg < dH; ++yg) {
+        std::fill(acc.begin(), acc.end(), Acc(0));
+        const ClampedRun rows = clampedRun(ay.origins[yg], ay.size, sH);
+        for (qsizetype r = rows.first; r < rows.first + rows.inside; ++r) addRow(acc.data(), sbits + r * sbpl, rowBytes);
+        if (rows.repeats) addRowTimes(acc.data(), sbits + (sH - 1) * sbpl, rowBytes, Acc(rows.repeats));
+
+        uchar* out = dbits + yg * dbpl;
+        for (int xg = 0; xg < dW; ++xg) {
+            const ClampedRun cols = clampedRun(ax.origins[xg], ax.size, sW);
+            std::int64_t b = 0, g = 0, r = 0;
+            const Acc* p = acc.data() + 3 * cols.first;
+            for (qsizetype k = 0; k < cols.inside; ++k, p += 3) {
+                b += p[0];
+                g += p[1];
+                r += p[2];
+            }
+            if (cols.repeats) {
+                b += cols.repeats * std::int64_t(lastColumn[0]);
+                g += cols.repeats * std::int64_t(lastColumn[1]);
+                r += cols.repeats * std::int64_t(lastColumn[2]);
+            }
+            f.write(out + 3 * xg, r, g, b);
+        }
+    }
+}
+
+QImage resampled(const QImage& source, QSize size, int Bright, bool Gradacja, TColor Mask, bool BlackWhite) {
+    QImage w = makeBitmap(size.width(), size.height());
+    RGB2PICX(source, w, Bright, Gradacja, Mask, BlackWhite);
+    return w;
+}
+
+// dst := dst OR plane, byte by byte; both have the same size and format.
+void orInto(QImage& dst, const QImage& plane) {
+    const qsizetype n = 3 * qsizetype(dst.width());
+    for (int y = 0; y < dst.height(); ++y) {
+        uchar* d = dst.scanLine(y);
+        const uchar* s = plane.constScanLine(y);
+        for (qsizetype i = 0; i < n; ++i) d[i] |= s[i];
+    }
+}
+
+constexpr TColor kPlaneMasks[3] = {0x0000FF, 0x00FF00, 0xFF0000};
+
+}  // namespace
+
+ResampleAxis planAxis(int sourceLen, int destLen) {
+    ResampleAxis axis;
+    if (sourceLen <= 0 || destLen <= 0) return axis;
+    const double step = storedQuotient(destLen, sourceLen);
+    const double div = storedQuotient(sourceLen, destLen);
+    // Every box walks the same steps, so its length is one count for the whole axis.
+    double sq = 0.0;
+    while (sq < 1.0) {
+        ++axis.size;
+        sq = static_cast<double>(Ext(sq) + step);
+    }
+    axis.origins.resize(destLen);
+    for (int g = 0; g < destLen; ++g) axis.origins[g] = static_cast<int>(roundEven(Ext(g) * div));
+    return axis;
+}
+
+void RGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColor Mask, bool BlackWhite) {
+    const double jasnosc = storedQuotient(Bright, 100);
+    // A shallow copy, so that bmps and bmpd may be one picture.
+    const QImage src = bmps.format() == kBitmapFormat ? bmps : bmps.convertToFormat(kBitmapFormat);
+    if (src.isNull() || bmpd.isNull()) return;
+    if (bmpd.format() != kBitmapFormat) bmpd = bmpd.convertToFormat(kBitmapFormat);
+
+    const ResampleAxis ax = planAxis(src.width(), bmpd.width());
+    const ResampleAxis ay = planAxis(src.height(), bmpd.height());
+    const Finish f{Ext(std::int64_t(ax.size) * ay.size), jasnosc, Mask, Gradacja, BlackWhite};
+    const std::int64_t rows = ay.size;
+    if (rows <= std::numeric_limits<std::uint16_t>::max() / 255)
+        resample<std::uint16_t>(src, bmpd, ax, ay, f);
+    else if (rows <= std::numeric_limits<std::uint32_t>::max() / 255)
+        resample<std::uint32_t>(src, bmpd, ax, ay, f);
+    else
+        resample<std::uint64_t>(src, bmpd, ax, ay, f);
+}
+
+void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, std::int32_t mode,
+                         const tVornMask& VornMask) {
+    if (mode != kModeMono && mode != kModeDual && mode != kModeColor) return;
+    const QSize size = dest.size();
+    if (!dither) {
+        const TColor mask = mode == kModeDual ? (VornMask.Mask_C1 | VornMask.Mask_C2) : 0xFFFFFFu;
+        dest = resampled(source, size, Bright, true, mask, mode == kModeMono);
+        return;
+    }
+    // The dithering gets the full averaged colour: no threshold, every channel.
+    QImage work = resampled(source, size, Bright, false, 0xFFFFFF, false);
+    if (mode == kModeMono) {
+        FloydSteinberg(work);
+        dest = work;
+        return;
+    }
+    // Each lit channel is dithered on its own copy; the result is the OR of the dithered planes.
+    const bool lit[3] = {mode == kModeColor || VornMask.Red, mode == kModeColor || VornMask.Green,
+                         mode == kModeColor || VornMask.Blue};
+    QImage out = makeBitmap(size.width(), size.height());
+    for (int i = 0; i < 3; ++i) {
+        if (!lit[i]) continue;
+        QImage plane = work;
+        FloydSteinbergRGB(plane, kPlaneMasks[i]);
+        orInto(out, plane);
+    }
+    dest = out;
+}
+
+QImage ConvertImportToDest(const QImage& source, QSize size, int Bright, bool dither, std::int32_t mode,
+                           const tVornMask& VornMask) {
+    QImage dest = makeBitmap(size.width(), size.height());
+    ConvertImportToDest(source, dest, Bright, dither, mode, VornMask);
+    return dest;
+}
+
+}  // namespace vorn
