@@ -1,0 +1,96 @@
+#include "app/mainform.h"
+#include "app/startup.h"
+#include "support/scriptedprompts.h"
+#include "usbstick/formpendrive.h"
+#include "usbstick/usbclass.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+class PendriveMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", home_.path().toLocal8Bit());
+        form_ = std::make_unique<TMainForm>(*state_, prompts_);
+        createDialogs(*form_);
+    }
+    void TearDown() override {
+        form_.reset();
+        qputenv("HOME", oldHome_);
+    }
+
+    QTemporaryDir home_;
+    QByteArray oldHome_;
+    std::unique_ptr<FlashState> state_ = FlashState::create();
+    test::ScriptedPrompts prompts_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+}  // namespace
+
+TEST_F(PendriveMenuTest, WatcherAndChooserAreMadeAndTheMenuIsLive) {
+    TMainForm& f = *form_;
+    ASSERT_NE(f.USB, nullptr);
+    EXPECT_EQ(f.USB->parent(), &f);
+    ASSERT_NE(f.dialogs.FormPendrive, nullptr);
+    EXPECT_EQ(f.dialogs.FormPendrive->parentWidget(), &f);
+    for (QAction* a : {f.Formatpendrive1, f.Loadfrompendrive1, f.Savetopendrive1}) EXPECT_TRUE(a->isEnabled());
+
+    f.Formatpendrive1->trigger();
+    f.Loadfrompendrive1->trigger();
+    EXPECT_EQ(prompts_.reports, (QStringList{"Not implemented yet", "Not implemented yet"}));
+}
+
+TEST_F(PendriveMenuTest, WatcherEventsKeepTheStickAndSaveWritesIt) {
+    TMainForm& f = *form_;
+    QTemporaryDir stick;
+    f.stick.USB_Insert = true;
+    f.stick.USB_Drive = stick.path();
+    state_->EditLogo = true;
+    f.Savetopendrive1->trigger();
+    EXPECT_EQ(QFileInfo(stick.filePath("zvflash.bin")).size(), 921520);  // colour mode after start-up
+    EXPECT_EQ(prompts_.reports, QStringList{stickSavedText()});
+    EXPECT_FALSE(state_->anyEdited());
+
+    emit f.USB->OnUsbChange(true, "Optical Mouse", "usb", "Mouse");  // any USB device forgets the stick
+    EXPECT_FALSE(f.stick.USB_Insert);
+    EXPECT_EQ(f.stick.USB_Name, "Mouse");
+    emit f.USB->OnDevVolume(false, stick.path());
+    EXPECT_EQ(f.stick.USB_Drive, stick.path());
+}
+
+TEST_F(PendriveMenuTest, StickFileIsTheFileSaveFlashAsWrites) {
+    TMainForm& f = *form_;
+    QTemporaryDir stick;
+    f.stick.USB_Insert = true;
+    f.stick.USB_Drive = stick.path();
+    for (ColorMode mode : {kModeMono, kModeDual, kModeColor}) {
+        SCOPED_TRACE(mode);
+        state_->VornColor = mode;
+        auto bytes = activeImageBytes(*state_);
+        bytes[1000] = std::uint8_t(0x40 + mode);
+        bytes[bytes.size() - 2] = 0x7E;
+        const QString asFile = stick.filePath(QStringLiteral("image%1").arg(mode));
+        ASSERT_TRUE(f.SaveFlash(asFile));
+        f.Savetopendrive1->trigger();
+        QFile a(asFile), b(stick.filePath("zvflash.bin"));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray saved = a.readAll();
+        EXPECT_EQ(saved.size(), qsizetype(imageSizeOfMode(mode)));
+        EXPECT_TRUE(saved == b.readAll());
+    }
+    EXPECT_TRUE(prompts_.errors.isEmpty());
+}
+
+TEST_F(PendriveMenuTest, WatcherGoesFirstOnClose) {
+    form_->close();
+    EXPECT_EQ(form_->USB, nullptr);
+}
