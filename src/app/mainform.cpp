@@ -6,6 +6,9 @@
 #include "image/imagefiles.h"
 #include "image/informationtab.h"
 #include "image/zrbcommands.h"
+#include "usbstick/formpendrive.h"
+#include "usbstick/savetostick.h"
+#include "usbstick/usbclass.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -141,9 +144,12 @@ void TMainForm::buildMenu() {
     connect(mnAbout, &QAction::triggered, this, &TMainForm::mnAboutClick);
     connect(Import1, &QAction::triggered, this, &TMainForm::Import1Click);
     connect(Export2, &QAction::triggered, this, &TMainForm::Export2Click);
+    connect(Formatpendrive1, &QAction::triggered, this, &TMainForm::Formatpendrive1Click);
+    connect(Loadfrompendrive1, &QAction::triggered, this, &TMainForm::Loadfrompendrive1Click);
+    connect(Savetopendrive1, &QAction::triggered, this, &TMainForm::Savetopendrive1Click);
 
     // Commands built elsewhere stay disabled until they are connected.
-    for (QAction* a : {Formatpendrive1, Loadfrompendrive1, Savetopendrive1, Allfontstofile1, FiletoFonts1})
+    for (QAction* a : {Allfontstofile1, FiletoFonts1})
         a->setEnabled(false);
     for (QAction* a : exp_fnt) a->setEnabled(false);
 }
@@ -155,7 +161,10 @@ QAction* TMainForm::expFntAction(int tag) const {
 }
 
 void TMainForm::FormCreate() {
-    // 1. USB device watcher, bound to ChangeEvent / VolumeEvent: joins here when built.
+    // 1. USB device watcher, bound to ChangeEvent / VolumeEvent.
+    USB = new TUsbClass(this);
+    connect(USB, &TUsbClass::OnUsbChange, this, &TMainForm::ChangeEvent);
+    connect(USB, &TUsbClass::OnDevVolume, this, &TMainForm::VolumeEvent);
     // 2. Logo editor, then animation editor (InitLogo, InitAnim): created here into tsLogo
     //    and tsAnim; each registers its hooks before the resets below.
     // 3.-4. The three new images; colour mode afterwards.
@@ -206,8 +215,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormClose() {
-    // The editors, the USB watcher and the dialogs are children of this window and go
-    // with it; nothing is saved at exit.
+    // The USB watcher goes first, so no device notice reaches a closing window. The
+    // editors and the dialogs are children of this window and go with it; nothing is
+    // saved at exit.
+    delete USB;
+    USB = nullptr;
 }
 
 void TMainForm::mnExitClick() { close(); }
@@ -315,6 +327,22 @@ bool TMainForm::SaveFlash(const QString& name) {
     }
     prompts_.report(fileReportText(QStringLiteral("Flash saved to file "), name));
     return true;
+}
+
+void TMainForm::ChangeEvent(bool bInserted, const QString& ADevType, const QString& ADriverName,
+                            const QString& AFriendlyName) {
+    stick.ChangeEvent(bInserted, ADevType, ADriverName, AFriendlyName);
+}
+
+void TMainForm::VolumeEvent(bool bInserted, const QString& sDrive) { stick.VolumeEvent(bInserted, sDrive); }
+
+void TMainForm::Formatpendrive1Click() { Formatpendrive(prompts_); }
+
+void TMainForm::Loadfrompendrive1Click() { Loadfrompendrive(prompts_); }
+
+void TMainForm::Savetopendrive1Click() {
+    if (!dialogs.FormPendrive) return;  // before the dialogs exist
+    Savetopendrive(state_, prompts_, stick, *dialogs.FormPendrive);
 }
 
 }  // namespace vorn

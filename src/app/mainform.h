@@ -5,6 +5,7 @@
 #include "app/appdialogs.h"
 #include "app/editorhooks.h"
 #include "image/flashstate.h"
+#include "usbstick/stickstate.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -18,6 +19,7 @@ namespace vorn {
 
 class InformationTab;
 class Prompts;
+class TUsbClass;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -39,6 +41,10 @@ public:
     bool ImportEarly8 = false, ImportEarly16 = false, ImportEarly32 = false, ImportEarly64 = false;
 
     AppDialogs dialogs;
+    // The selected pendrive and the last drive list (Pendrive menu).
+    StickState stick;
+    // The USB device watcher, made first by the creation; freed first on close.
+    TUsbClass* USB = nullptr;
 
     // Page control and its pages, in tab order. Each page has an empty QVBoxLayout.
     QTabWidget* MainPageControl = nullptr;
@@ -90,6 +96,13 @@ public:
     // ZRB > Import / Export.
     void Import1Click();
     void Export2Click();
+    // Pendrive menu, and the USB watcher's events that keep `stick` up to date.
+    void Formatpendrive1Click();
+    void Loadfrompendrive1Click();
+    void Savetopendrive1Click();
+    void ChangeEvent(bool bInserted, const QString& ADevType, const QString& ADriverName,
+                     const QString& AFriendlyName);
+    void VolumeEvent(bool bInserted, const QString& sDrive);
 
     // Shortcuts into hooks().
     void RefreshFlash() { hooks_.RefreshFlash(); }

@@ -2,6 +2,7 @@
 
 #include "app/forminfo.h"
 #include "app/mainform.h"
+#include "usbstick/formpendrive.h"
 
 namespace vorn {
 
@@ -16,7 +17,7 @@ void createDialogs(TMainForm& main) {
     // d.FormImportAnim = new TFormImportAnim(..., &main);
     d.FormInfo = new TFormInfo(&main);
     // d.FormKeyboard = new TFormKeyboard(..., &main);
-    // d.FormPendrive = new TFormPendrive(..., &main);
+    d.FormPendrive = new TFormPendrive(main.stick, &main);
     // d.FormGenerator = new TFormGenerator(..., &main);
     // d.FormPreview2C = new TFormPreview2C(..., &main);
 }
