@@ -25,8 +25,7 @@ const char* const kSummaryLabels[] = {
     "Version :", "Firmware :", "Language :", "Effects :", "Playlist :", "Font 8x8 :",
     "Font 16x16 :", "Font 32x32 :", "Font 64x64 :", "Logos :", "Animations :", "Flash size :"};
 
-const char* const kTypeItems[] = {"Monochrome (R)", "Dual color (RG)", "7 color RGB", "Gray (not used)",
-                                  "7 Color RBG"};
+// Items of the Type combo.
 enum TypeItem { kItemMono, kItemDual, kItemColor, kItemGray, kItemColorRBG };
 
 // "1.0A": major in decimal, minor as at least two upper-case hex digits.
@@ -158,8 +157,8 @@ InformationTab::InformationTab(FlashState& state, Prompts& prompts, QWidget* par
     ccPixX_->setCurrentIndex(-1);
     ccPixY_ = makeCombo(CurvyPanel1_, "ccPixY", {"8", "16", "24", "32", "40", "48", "56", "64"});
     ccPixY_->setCurrentIndex(1);
-    ccColor_ = makeCombo(CurvyPanel1_, "ccColor", {});
-    for (const char* item : kTypeItems) ccColor_->addItem(QLatin1String(item));
+    ccColor_ = makeCombo(CurvyPanel1_, "ccColor",
+                         {"Monochrome (R)", "Dual color (RG)", "7 color RGB", "Gray (not used)", "7 Color RBG"});
     ccColor_->setCurrentIndex(kItemColor);
 
     memoInfL_ = makeMemo(CurvyPanel1_, "memoInfL");
