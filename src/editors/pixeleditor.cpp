@@ -223,10 +223,28 @@ QPoint PixelEditor::centredText(QPoint at) const {
     return {at.x() - ext.width() / 2, at.y() - ext.height() / 2};
 }
 
-void PixelEditor::drawRubberRect(TColor pen) {
+void PixelEditor::paint(QPoint p, TColor colour) {
+    setPixel(img_, p.x(), p.y(), colour);
+    Img_Stretch();
+}
+
+void PixelEditor::rubberBand(TColor pen) {
     restore();
-    const Corners c = normaliseCorners({rec_.dgSX, rec_.dgSY}, {rec_.dgEX, rec_.dgEY});
-    rectangleOutline(img_, c.x1, c.y1, c.x2, c.y2, pen);
+    if (rec_.func == ToolLine) {
+        lineTo(img_, rec_.dgSX, rec_.dgSY, rec_.dgEX, rec_.dgEY, pen);
+    } else {
+        const Corners c = normaliseCorners({rec_.dgSX, rec_.dgSY}, {rec_.dgEX, rec_.dgEY});
+        rectangleOutline(img_, c.x1, c.y1, c.x2, c.y2, pen);
+    }
+    Img_Stretch();
+}
+
+void PixelEditor::textAt(QPoint pointer, TColor colour) {
+    const QPoint at = centredText(pointer);
+    restore();
+    canvasFont_.color = colour;
+    textOut(img_, at.x(), at.y(), rec_.Text, canvasFont_.font, canvasFont_.color);
+    Img_Stretch();
 }
 
 void PixelEditor::BigImgMouseDown(Qt::MouseButton Button, const MouseState& Shift, int X, int Y) {
@@ -236,10 +254,7 @@ void PixelEditor::BigImgMouseDown(Qt::MouseButton Button, const MouseState& Shif
     switch (rec_.func) {
     case ToolPen: {
         const QPoint s = BigImgAction(X, Y, 0);
-        if (lr) {
-            setPixel(img_, s.x(), s.y(), colour);
-            Img_Stretch();
-        }
+        if (lr) paint(s, colour);
         break;
     }
     case ToolLine:
@@ -275,26 +290,13 @@ void PixelEditor::BigImgMouseMove(const MouseState& Shift, int X, int Y) {
     switch (rec_.func) {
     case ToolPen: {
         const QPoint s = BigImgAction(X, Y, 0);
-        if (lr) {
-            setPixel(img_, s.x(), s.y(), colour);
-            Img_Stretch();
-        }
+        if (lr) paint(s, colour);
         break;
     }
     case ToolLine:
-        BigImgAction(X, Y, 1);
-        if (lr) {
-            restore();
-            lineTo(img_, rec_.dgSX, rec_.dgSY, rec_.dgEX, rec_.dgEY, colour);
-            Img_Stretch();
-        }
-        break;
     case ToolSquare:
         BigImgAction(X, Y, 1);
-        if (lr) {
-            drawRubberRect(colour);
-            Img_Stretch();
-        }
+        if (lr) rubberBand(colour);
         break;
     case ToolFill:
         BigImgAction(X, Y, 0);
@@ -304,11 +306,7 @@ void PixelEditor::BigImgMouseMove(const MouseState& Shift, int X, int Y) {
         if (lr) {
             rec_.Font.color = colour;
             canvasFont_ = rec_.Font;
-            const QPoint at = centredText(s);
-            restore();
-            canvasFont_.color = defColor;
-            textOut(img_, at.x(), at.y(), rec_.Text, canvasFont_.font, canvasFont_.color);
-            Img_Stretch();
+            textAt(s, defColor);
         }
         break;
     }
@@ -328,27 +326,17 @@ void PixelEditor::BigImgMouseUp(Qt::MouseButton Button, const MouseState&, int X
         rec_.dgSX = e.x();
         rec_.dgSY = e.y();
         if (lr) {
-            AddUndo();
-            setPixel(img_, e.x(), e.y(), colour);
-            Img_Stretch();
+            AddUndo();  // before the final redraw: it holds the picture as the last move left it
+            paint(e, colour);
         }
         break;
     }
     case ToolLine:
-        BigImgAction(X, Y, 2);
-        if (lr) {
-            AddUndo();
-            restore();
-            lineTo(img_, rec_.dgSX, rec_.dgSY, rec_.dgEX, rec_.dgEY, colour);
-            Img_Stretch();
-        }
-        break;
     case ToolSquare:
-        BigImgAction(X, Y, 1);
+        BigImgAction(X, Y, tool == ToolLine ? 2 : 1);
         if (lr) {
             AddUndo();
-            drawRubberRect(colour);
-            Img_Stretch();
+            rubberBand(colour);
         }
         break;
     case ToolFill: {
@@ -360,16 +348,11 @@ void PixelEditor::BigImgMouseUp(Qt::MouseButton Button, const MouseState&, int X
         }
         break;
     }
-    case ToolText: {
-        const QPoint at = centredText(BigImgAction(X, Y, 0));
-        restore();
-        canvasFont_.color = rec_.Font.color;
-        textOut(img_, at.x(), at.y(), rec_.Text, canvasFont_.font, canvasFont_.color);
-        Img_Stretch();
+    case ToolText:
+        textAt(BigImgAction(X, Y, 0), rec_.Font.color);
         rec_.func = ToolNone;  // one placement; the text button keeps its look
         if (lr) AddUndo();
         break;
-    }
     default:
         return;
     }

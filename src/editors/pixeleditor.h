@@ -143,7 +143,11 @@ private:
     void markEdited();
     void syncUndoButtons();
     QPoint centredText(QPoint at) const;
-    void drawRubberRect(TColor pen);
+    void paint(QPoint p, TColor colour);  // one pixel, then the redraw
+    // Line or rectangle from the start to the end point over the shadow, then the redraw.
+    void rubberBand(TColor pen);
+    // The text centred on the pointer over the shadow in the canvas font, then the redraw.
+    void textAt(QPoint pointer, TColor colour);
     TColor colourOf(Qt::MouseButton b) const { return b == Qt::LeftButton ? rec_.fcolor : rec_.bcolor; }
 
     const EditorTwin twin_;
