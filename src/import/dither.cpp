@@ -2,14 +2,8 @@
 
 #include "image/bitmap.h"
 
-#include <algorithm>
-
 namespace vorn {
 namespace {
-
-int red(TColor c) { return int(c & 0xFF); }
-int green(TColor c) { return int((c >> 8) & 0xFF); }
-int blue(TColor c) { return int((c >> 16) & 0xFF); }
 
 // Direct pixel access with the picture's outside rules: a read outside gives 0xFFFFFFFF and
 // a write outside does nothing, so a share sent outside has no effect at all.
@@ -76,27 +70,6 @@ void diffuse(QImage& bmp, TColor keep, Quantise quantise) {
 }
 
 }  // namespace
-
-TColor find_closest_palette_color(TColor Color) {
-    return 61 * red(Color) + 174 * green(Color) + 21 * blue(Color) >= 32768 ? 0xFFFFFFu : 0u;
-}
-
-TColor find_closest_palette_colorRGB(TColor Color) {
-    return red(Color) + green(Color) + blue(Color) >= 127 ? 0xFFFFFFu : 0u;
-}
-
-TError CalcError(TColor a, TColor b) {
-    return {red(a) - red(b), green(a) - green(b), blue(a) - blue(b)};
-}
-
-TColor ApplyError(TColor color, TError err, std::int32_t factor) {
-    auto channel = [factor](int c, std::int32_t e) {
-        const std::int64_t v = c + std::int64_t(e) * factor / 16;  // '/' truncates toward zero
-        return TColor(std::clamp<std::int64_t>(v, 0, 255));
-    };
-    return channel(red(color), err.R) | (channel(green(color), err.G) << 8) |
-           (channel(blue(color), err.B) << 16);
-}
 
 void FloydSteinberg(QImage& bmp) {
     diffuse(bmp, 0xFFFFFFFFu, [](Pixels& px, int x, int y) {
