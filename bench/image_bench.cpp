@@ -10,9 +10,7 @@ namespace {
 
 std::unique_ptr<FlashState> newImages(std::int64_t mode) {
     auto s = FlashState::create();
-    resetImage(*s, kModeMono);
-    resetImage(*s, kModeDual);
-    resetImage(*s, kModeColor);
+    resetAllImages(*s);
     s->VornColor = static_cast<std::int32_t>(mode);
     return s;
 }
@@ -22,9 +20,7 @@ std::unique_ptr<FlashState> newImages(std::int64_t mode) {
 static void BM_ResetThreeImages(benchmark::State& st) {
     auto s = FlashState::create();
     for (auto _ : st) {
-        resetImage(*s, kModeMono);
-        resetImage(*s, kModeDual);
-        resetImage(*s, kModeColor);
+        resetAllImages(*s);
         benchmark::DoNotOptimize(s->flashcolor.Color);
     }
 }

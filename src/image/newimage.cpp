@@ -74,4 +74,10 @@ void resetImage(FlashState& s, ColorMode mode) {
     s.VornColor = mode;
 }
 
+void resetAllImages(FlashState& s) {
+    resetImage(s, kModeMono);
+    resetImage(s, kModeDual);
+    resetImage(s, kModeColor);
+}
+
 }  // namespace vorn

@@ -11,4 +11,7 @@ namespace vorn {
 // bytes after "Empty", dual logo slots 24..39 and the other two images alone.
 void resetImage(FlashState& s, ColorMode mode);
 
+// The three resets in the order start-up and New use: mono, dual, colour (ends in colour mode).
+void resetAllImages(FlashState& s);
+
 }  // namespace vorn

@@ -12,9 +12,7 @@ namespace {
 
 std::unique_ptr<FlashState> freshState(ColorMode mode) {
     auto s = FlashState::create();
-    resetImage(*s, kModeMono);
-    resetImage(*s, kModeDual);
-    resetImage(*s, kModeColor);
+    resetAllImages(*s);
     s->VornColor = mode;
     return s;
 }

@@ -15,9 +15,7 @@ namespace {
 
 std::unique_ptr<FlashState> freshState() {
     auto s = FlashState::create();
-    resetImage(*s, kModeMono);
-    resetImage(*s, kModeDual);
-    resetImage(*s, kModeColor);
+    resetAllImages(*s);
     return s;
 }
 

@@ -23,9 +23,7 @@ struct InfoFixture : ::testing::Test {
     int holdsAtRefresh = -1;
 
     void SetUp() override {
-        resetImage(*s, kModeMono);
-        resetImage(*s, kModeDual);
-        resetImage(*s, kModeColor);
+        resetAllImages(*s);
         tab = std::make_unique<InformationTab>(*s, prompts);
         tab->setRefreshFlash([this] {
             ++refreshes;

@@ -23,9 +23,7 @@ struct ZrbFixture : ::testing::Test {
     ZrbImportHooks hooks;
 
     void SetUp() override {
-        resetImage(*s, kModeMono);
-        resetImage(*s, kModeDual);
-        resetImage(*s, kModeColor);
+        resetAllImages(*s);
         hooks.selectType = [this](int i) { calls << QStringLiteral("selectType %1").arg(i); };
         hooks.makeNewFlashMono = [this] {
             calls << QStringLiteral("makeNewFlashMono");
