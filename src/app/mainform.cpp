@@ -3,6 +3,7 @@
 #include "app/appinfo.h"
 #include "app/forminfo.h"
 #include "app/prompts.h"
+#include "editors/logotab.h"
 #include "image/imagefiles.h"
 #include "image/informationtab.h"
 #include "image/zrbcommands.h"
@@ -167,6 +168,10 @@ void TMainForm::FormCreate() {
     connect(USB, &TUsbClass::OnDevVolume, this, &TMainForm::VolumeEvent);
     // 2. Logo editor, then animation editor (InitLogo, InitAnim): created here into tsLogo
     //    and tsAnim; each registers its hooks before the resets below.
+    logoTab = new LogoTab(state_, prompts_, dialogs);
+    tsLogo->layout()->addWidget(logoTab);
+    hooks_.setLogoEditor({.refreshFlash = [this] { logoTab->resetList(); },
+                          .afterImageReset = [this](ColorMode mode) { logoTab->afterImageReset(mode); }});
     // 3.-4. The three new images; colour mode afterwards.
     MakeNewFlashMono();
     MakeNewFlashDual();

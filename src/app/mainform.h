@@ -18,6 +18,7 @@ class QTabWidget;
 namespace vorn {
 
 class InformationTab;
+class LogoTab;
 class Prompts;
 class TUsbClass;
 
@@ -45,6 +46,8 @@ public:
     StickState stick;
     // The USB device watcher, made first by the creation; freed first on close.
     TUsbClass* USB = nullptr;
+    // The "Logo" tab: logo list, size bars, record sync, pixel editor (page tsLogo).
+    LogoTab* logoTab = nullptr;
 
     // Page control and its pages, in tab order. Each page has an empty QVBoxLayout.
     QTabWidget* MainPageControl = nullptr;

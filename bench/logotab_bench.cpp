@@ -1,0 +1,55 @@
+// One record sync of the logo tab: the working picture packed into the selected slot,
+// then the whole list repainted, every visible thumbnail rendered afresh. Measured on
+// the largest list (mono, 64 slots, every slot 128 x 64) with the tab shown at the main
+// window's size. Target: under 4 ms a sync.
+#include "app/appdialogs.h"
+#include "editors/logotab.h"
+#include "image/bitmap.h"
+#include "image/newimage.h"
+#include "../tests/support/scriptedprompts.h"  // nothing is asked or reported here
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableWidget>
+
+using namespace vorn;
+
+namespace {
+
+void ensureApplication() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vorn_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+}  // namespace
+
+// Arg 1: the tab is shown, so the repaint paints; Arg 0: hidden, the sync alone.
+static void BM_LogoRecordSync(benchmark::State& st) {
+    ensureApplication();
+    const auto state = FlashState::create();
+    test::ScriptedPrompts prompts;
+    AppDialogs dialogs;
+    LogoTab tab(*state, prompts, dialogs);
+    tab.resize(1138, 675);
+    resetImage(*state, kModeMono);
+    tab.afterImageReset(kModeMono);
+    tab.resetList();
+    if (st.range(0)) {
+        tab.show();
+        QCoreApplication::processEvents();
+    }
+    QImage& bmp = tab.editor().bitmap();
+    int i = 0;
+    for (auto _ : st) {
+        setPixel(bmp, i % 128, (i / 128) % 64, TColor(i & 1 ? 0xFFFFFF : 0));
+        ++i;
+        tab.LogoTimerTimer();
+    }
+    st.counters["rows"] = tab.sgLogo->rowCount();
+}
+BENCHMARK(BM_LogoRecordSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
