@@ -4,6 +4,8 @@
 #include "editors/drawtools.h"
 #include "editors/pixeleditor.h"
 #include "image/bitmap.h"
+#include "benchapp.h"
+#include "../tests/support/scriptedprompts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,25 +18,7 @@ namespace {
 
 constexpr QSize kPanel{1920, 1080};
 
-class NoPrompts final : public Prompts {
-public:
-    bool ask(const QString&) override { return true; }
-    bool confirm(const QString&) override { return true; }
-    void report(const QString&) override {}
-    void error(const QString&) override {}
-    QString openFile(const FileDialogSpec&) override { return {}; }
-    QString saveFile(const FileDialogSpec&) override { return {}; }
-    bool chooseFont(QFont&) override { return false; }
-};
 
-void ensureApplication() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vorn_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 // View positions of a drag across the picture, one per step.
 QPoint stepPosition(int i, int zoom) { return {(i % 128) * zoom + zoom / 2, ((i / 128) % 64) * zoom + zoom / 2}; }
@@ -60,9 +44,9 @@ BENCHMARK(BM_PenStepCore)->Unit(benchmark::kMicrosecond);
 // The editor's move handler with the left button held; with Arg 1 the shown view is
 // also repainted onto the window at once, as the screen would show it.
 static void BM_PenStepEditor(benchmark::State& st) {
-    ensureApplication();
+    bench::ensureApplication();
     FlashState* state = FlashState::create().release();
-    NoPrompts prompts;
+    test::ScriptedPrompts prompts;  // nothing is asked or reported here
     PixelEditor ed(kLogoTwin, *state, prompts, {});
     ed.panel()->setFixedSize(kPanel);
     const bool paint = st.range(0) != 0;

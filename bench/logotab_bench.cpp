@@ -6,6 +6,7 @@
 #include "editors/logotab.h"
 #include "image/bitmap.h"
 #include "image/newimage.h"
+#include "benchapp.h"
 #include "../tests/support/scriptedprompts.h"  // nothing is asked or reported here
 
 #include <benchmark/benchmark.h>
@@ -15,22 +16,10 @@
 
 using namespace vorn;
 
-namespace {
-
-void ensureApplication() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vorn_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
-}  // namespace
 
 // Arg 1: the tab is shown, so the repaint paints; Arg 0: hidden, the sync alone.
 static void BM_LogoRecordSync(benchmark::State& st) {
-    ensureApplication();
+    bench::ensureApplication();
     const auto state = FlashState::create();
     test::ScriptedPrompts prompts;
     AppDialogs dialogs;

@@ -2,6 +2,7 @@
 #include "app/mainform.h"
 #include "app/prompts.h"
 #include "app/startup.h"
+#include "benchapp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,29 +28,13 @@ public:
     int errors = 0;
 };
 
-// The one QApplication of the benchmark process; its construction time in ms.
-double ensureApplication() {
-    static double initMs = -1;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "vorn_bench";
-        static char* argv[] = {name, nullptr};
-        QElapsedTimer t;
-        t.start();
-        static QApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Manager VORN"));
-        initMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    }
-    return initMs;
-}
 
 }  // namespace
 
 // From the state's creation to the main window exposed on screen, dialogs included
 // (everything main() does after the QApplication exists).
 static void BM_MainWindowShown(benchmark::State& st) {
-    const double appInitMs = ensureApplication();
+    const double appInitMs = bench::ensureApplication();
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());
@@ -84,7 +69,7 @@ struct FileBench {
     QString path;
 
     FileBench() {
-        ensureApplication();
+        bench::ensureApplication();
         qputenv("HOME", dir.path().toLocal8Bit());
         form = std::make_unique<TMainForm>(*state, prompts);
         state->VornColor = kModeDual;  // the largest image, 929768 bytes
