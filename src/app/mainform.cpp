@@ -62,7 +62,8 @@ TMainForm::~TMainForm() = default;
 void TMainForm::buildPages() {
     MainPageControl = new QTabWidget(this);
     MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
-    MainPageControl->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; height: 25px; }"));
+    // Only the page control's own bar: a style sheet on the widget would reach tab bars inside pages.
+    MainPageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; height: 25px; }"));
     setCentralWidget(MainPageControl);
 
     struct PageDef {
