@@ -2,6 +2,8 @@
 #include "image/bitmap.h"
 #include "image/newimage.h"
 
+#include "support/newimages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,19 +12,12 @@ using namespace vorn;
 
 namespace {
 
-std::unique_ptr<FlashState> freshState(ColorMode mode) {
-    auto s = FlashState::create();
-    resetAllImages(*s);
-    s->VornColor = mode;
-    return s;
-}
-
 bool bitOf(const std::uint8_t* plane, int x, int y) { return (plane[(x / 8) * 64 + y] >> (7 - x % 8)) & 1; }
 
 }  // namespace
 
 TEST(SlotCodec, MonoLogoRoundTripLightsEverythingOutsideThePicture) {
-    auto s = freshState(kModeMono);
+    auto s = test::newImages(kModeMono);
     slogo& slot = s->flashMono.logo[5];
     slot.sizeX = 12;
     slot.sizeY = 10;
@@ -59,7 +54,7 @@ TEST(SlotCodec, PackingRulesPerMode) {
         {kModeColor, 0xFF00FF, 3, {true, false, true}, 0xFF00FF},
     };
     for (const Case& c : cases) {
-        auto s = freshState(c.mode);
+        auto s = test::newImages(c.mode);
         QImage bmp = makeBitmap(128, 64);
         setPixel(bmp, 9, 4, c.pixel);
         LogoMakeRAW(*s, bmp, 1);
@@ -80,7 +75,7 @@ TEST(SlotCodec, PackingRulesPerMode) {
 }
 
 TEST(SlotCodec, FramePackTouchesOnlyItsFrame) {
-    auto s = freshState(kModeColor);
+    auto s = test::newImages(kModeColor);
     sanimcolor& slot = s->flashcolor.anim[2];
     slot.sizeX = 20;
     slot.frames = 7;
@@ -101,7 +96,7 @@ TEST(SlotCodec, FramePackTouchesOnlyItsFrame) {
 }
 
 TEST(SlotCodec, InvalidModeSlotOrOversizedRecordsAreSafe) {
-    auto s = freshState(kModeMono);
+    auto s = test::newImages(kModeMono);
     s->VornColor = 5;
     QImage bmp = makeBitmap(3, 4);
     LogoMakeBitmap(*s, bmp, 0);

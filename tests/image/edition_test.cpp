@@ -1,6 +1,8 @@
 #include "image/edition.h"
 #include "image/newimage.h"
 
+#include "support/newimages.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,12 +14,6 @@
 using namespace vorn;
 
 namespace {
-
-std::unique_ptr<FlashState> freshState() {
-    auto s = FlashState::create();
-    resetAllImages(*s);
-    return s;
-}
 
 // Marks every byte of a record with a pattern depending on its offset and a seed.
 template <class T>
@@ -42,7 +38,7 @@ bool allZero(const T& x) {
 }  // namespace
 
 TEST(Edition, ZrbHeaderOfNewMonoImage) {
-    auto s = freshState();
+    auto s = test::newImages();
     s->flashMono.version = 3;
     s->flashMono.subfirmware = 7;
     CopyToVornZRB(*s, false);
@@ -56,7 +52,7 @@ TEST(Edition, ZrbHeaderOfNewMonoImage) {
 }
 
 TEST(Edition, ZrbCarriesFontsLogosAndFirstFifteenAnimations) {
-    auto s = freshState();
+    auto s = test::newImages();
     scribble(s->flashMono, 1);
     scribble(s->flashMonoZRB, 2);
     const auto before = std::make_unique<sflashMonoZRB>(s->flashMonoZRB);
@@ -75,7 +71,7 @@ TEST(Edition, ZrbCarriesFontsLogosAndFirstFifteenAnimations) {
 }
 
 TEST(Edition, FileOldExistKeepsTheHeader) {
-    auto s = freshState();
+    auto s = test::newImages();
     scribble(s->flashMonoZRB, 5);
     scribble(s->flashColorWLT, 6);
     const auto zrb = std::make_unique<sflashMonoZRB>(s->flashMonoZRB);
@@ -88,7 +84,7 @@ TEST(Edition, FileOldExistKeepsTheHeader) {
 }
 
 TEST(Edition, ZrbToMonoChangesOnlyVersionFontsLogosAndFirstAnimations) {
-    auto s = freshState();
+    auto s = test::newImages();
     scribble(s->flashMono, 3);
     scribble(s->flashMonoZRB, 4);
     const auto before = std::make_unique<sflashMono>(s->flashMono);
@@ -106,7 +102,7 @@ TEST(Edition, ZrbToMonoChangesOnlyVersionFontsLogosAndFirstAnimations) {
 }
 
 TEST(Edition, WltFromColourImage) {
-    auto s = freshState();
+    auto s = test::newImages();
     scribble(s->flashcolor, 8);
     s->flashMono.version = 9;
     s->flashcolor.version = 4;
@@ -127,7 +123,7 @@ TEST(Edition, WltFromColourImage) {
 TEST(Edition, ZrbFileReadIsCutAndWriteIsWhole) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto s = freshState();
+    auto s = test::newImages();
     CopyToVornZRB(*s, false);
     const QString path = dir.filePath(QStringLiteral("a.ZRB"));
     QString reason;

@@ -1,6 +1,8 @@
 #include "image/keytables.h"
 #include "image/newimage.h"
 
+#include "support/newimages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,23 +10,13 @@
 
 using namespace vorn;
 
-namespace {
-
-std::unique_ptr<FlashState> freshState() {
-    auto s = FlashState::create();
-    resetAllImages(*s);
-    return s;
-}
-
-}  // namespace
-
 TEST(NewImage, StateIsZeroBeforeTheFirstReset) {
     auto s = FlashState::create();
     for (auto b : recordBytes(*s)) ASSERT_EQ(b, 0);
 }
 
 TEST(NewImage, MonoImageBeginsWithHeaderAndEmptyEffect) {
-    auto s = freshState();
+    auto s = test::newImages();
     auto bytes = recordBytes(s->flashMono);
     ASSERT_EQ(bytes.size(), 913488u);
     const std::vector<std::uint8_t> head = {1, 0, 1, 0, 0, 32, 16, 0, 0};
@@ -37,7 +29,7 @@ TEST(NewImage, MonoImageBeginsWithHeaderAndEmptyEffect) {
 }
 
 TEST(NewImage, HeadersColourModesAndMask) {
-    auto s = freshState();
+    auto s = test::newImages();
     EXPECT_EQ(s->VornColor, kModeColor);
     EXPECT_EQ(s->flashMono.Color, 0);
     EXPECT_EQ(s->flashDual.Color, 1);
@@ -50,7 +42,7 @@ TEST(NewImage, HeadersColourModesAndMask) {
 }
 
 TEST(NewImage, SlotDefaultsPerMode) {
-    auto s = freshState();
+    auto s = test::newImages();
     EXPECT_EQ(s->flashMono.logo[63].sizeX, 128);
     EXPECT_EQ(s->flashMono.logo[63].sizeY, 64);
     // Mono stores rate before frames, the others frames before rate.
@@ -63,14 +55,14 @@ TEST(NewImage, SlotDefaultsPerMode) {
 }
 
 TEST(NewImage, DualTailPadIsZero) {
-    auto s = freshState();
+    auto s = test::newImages();
     auto bytes = recordBytes(s->flashDual);
     ASSERT_EQ(bytes.size(), 929768u);
     for (int i = 929764; i < 929768; ++i) EXPECT_EQ(bytes[i], 0);
 }
 
 TEST(NewImage, ResetLeavesWhatItMustNotTouch) {
-    auto s = freshState();
+    auto s = test::newImages();
     // As if a file had been read: a drawing in dual slot 30, long effect texts,
     // pad bytes and `empty` set, glyphs drawn.
     s->flashDual.logo[30].dataC1[7] = 0xAB;
@@ -100,7 +92,7 @@ TEST(NewImage, ResetLeavesWhatItMustNotTouch) {
 }
 
 TEST(NewImage, EveryBankGetsSizesAndKeyTables) {
-    auto s = freshState();
+    auto s = test::newImages();
     auto check = [](const auto& bank, int n) {
         EXPECT_EQ(bank.sizeX, n);
         EXPECT_EQ(bank.sizeY, n);
