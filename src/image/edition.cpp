@@ -1,7 +1,8 @@
 #include "image/edition.h"
 
+#include "image/imagefiles.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -95,15 +96,8 @@ bool readZrbFile(const QString& path, QByteArray& bytes, QString& reason) {
 }
 
 bool writeZrbFile(const FlashState& s, const QString& path, QString& reason) {
-    QSaveFile f(path);
-    const auto bytes = recordBytes(s.flashMonoZRB);
-    if (!f.open(QIODevice::WriteOnly)
-        || f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size())
-        || !f.commit()) {
-        reason = f.errorString();
-        return false;
-    }
-    return true;
+    reason = writeImageFile(path, recordBytes(s.flashMonoZRB));
+    return reason.isEmpty();
 }
 
 }  // namespace vorn
