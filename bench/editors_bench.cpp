@@ -5,7 +5,7 @@
 #include "editors/pixeleditor.h"
 #include "image/bitmap.h"
 #include "benchapp.h"
-#include "../tests/support/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 #include <benchmark/benchmark.h>
 

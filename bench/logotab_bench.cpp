@@ -7,7 +7,7 @@
 #include "image/bitmap.h"
 #include "image/newimage.h"
 #include "benchapp.h"
-#include "../tests/support/scriptedprompts.h"  // nothing is asked or reported here
+#include "support/scriptedprompts.h"  // nothing is asked or reported here
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,6 @@
 #include <QTableWidget>
 
 using namespace vorn;
-
 
 // Arg 1: the tab is shown, so the repaint paints; Arg 0: hidden, the sync alone.
 static void BM_LogoRecordSync(benchmark::State& st) {
@@ -27,7 +26,7 @@ static void BM_LogoRecordSync(benchmark::State& st) {
     tab.resize(1138, 675);
     resetImage(*state, kModeMono);
     tab.afterImageReset(kModeMono);
-    tab.resetList();
+    tab.refreshFlash();
     if (st.range(0)) {
         tab.show();
         QCoreApplication::processEvents();
@@ -37,8 +36,8 @@ static void BM_LogoRecordSync(benchmark::State& st) {
     for (auto _ : st) {
         setPixel(bmp, i % 128, (i / 128) % 64, TColor(i & 1 ? 0xFFFFFF : 0));
         ++i;
-        tab.LogoTimerTimer();
+        tab.syncTick();
     }
-    st.counters["rows"] = tab.sgLogo->rowCount();
+    st.counters["rows"] = tab.sgList->rowCount();
 }
 BENCHMARK(BM_LogoRecordSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

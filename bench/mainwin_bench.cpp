@@ -1,8 +1,8 @@
 // Start-up of the main window and the image file commands.
 #include "app/mainform.h"
-#include "app/prompts.h"
 #include "app/startup.h"
 #include "benchapp.h"
+#include "support/scriptedprompts.h"  // reports go nowhere, questions answer Yes
 
 #include <benchmark/benchmark.h>
 
@@ -13,24 +13,6 @@
 
 using namespace vorn;
 
-namespace {
-
-// Reports and questions go nowhere: the commands run without dialogs.
-class SilentPrompts final : public Prompts {
-public:
-    bool ask(const QString&) override { return true; }
-    bool confirm(const QString&) override { return true; }
-    void report(const QString&) override {}
-    void error(const QString&) override { ++errors; }
-    QString openFile(const FileDialogSpec&) override { return {}; }
-    QString saveFile(const FileDialogSpec&) override { return {}; }
-    bool chooseFont(QFont&) override { return false; }
-    int errors = 0;
-};
-
-
-}  // namespace
-
 // From the state's creation to the main window exposed on screen, dialogs included
 // (everything main() does after the QApplication exists).
 static void BM_MainWindowShown(benchmark::State& st) {
@@ -40,7 +22,7 @@ static void BM_MainWindowShown(benchmark::State& st) {
     qputenv("HOME", home.path().toLocal8Bit());
     for (auto _ : st) {
         auto state = FlashState::create();
-        SilentPrompts prompts;
+        test::ScriptedPrompts prompts;
         auto form = std::make_unique<TMainForm>(*state, prompts);
         createDialogs(*form);
         form->show();
@@ -64,7 +46,7 @@ namespace {
 struct FileBench {
     QTemporaryDir dir;
     std::unique_ptr<FlashState> state = FlashState::create();
-    SilentPrompts prompts;
+    test::ScriptedPrompts prompts;
     std::unique_ptr<TMainForm> form;
     QString path;
 
@@ -74,7 +56,7 @@ struct FileBench {
         form = std::make_unique<TMainForm>(*state, prompts);
         state->VornColor = kModeDual;  // the largest image, 929768 bytes
         path = dir.filePath(QStringLiteral("bench.fvfd"));
-        form->SaveFlash(path);
+        form->commands().SaveFlash(path);
     }
 };
 
@@ -82,8 +64,8 @@ struct FileBench {
 
 static void BM_SaveFlashLargest(benchmark::State& st) {
     FileBench b;
-    for (auto _ : st) benchmark::DoNotOptimize(b.form->SaveFlash(b.path));
-    if (b.prompts.errors) st.SkipWithError("write failed");
+    for (auto _ : st) benchmark::DoNotOptimize(b.form->commands().SaveFlash(b.path));
+    if (!b.prompts.errors.isEmpty()) st.SkipWithError("write failed");
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) * 929768);
 }
 BENCHMARK(BM_SaveFlashLargest)->Unit(benchmark::kMillisecond);
@@ -91,10 +73,10 @@ BENCHMARK(BM_SaveFlashLargest)->Unit(benchmark::kMillisecond);
 static void BM_LoadFlashLargest(benchmark::State& st) {
     FileBench b;
     for (auto _ : st) {
-        b.form->LoadFlash(b.path);
+        b.form->commands().LoadFlash(b.path);
         benchmark::ClobberMemory();
     }
-    if (b.prompts.errors || b.form->FlashFileName != b.path) st.SkipWithError("read failed");
+    if (!b.prompts.errors.isEmpty() || b.form->commands().FlashFileName != b.path) st.SkipWithError("read failed");
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) * 929768);
 }
 BENCHMARK(BM_LoadFlashLargest)->Unit(benchmark::kMillisecond);

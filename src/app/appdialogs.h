@@ -1,7 +1,8 @@
 // The modal dialogs created once at start-up, right after the main window, and kept
-// until exit. The main window owns them (Qt parent); a pointer stays null until its
-// class exists.
+// until exit. The main window owns them (Qt parent).
 #pragma once
+
+#include <QtGlobal>
 
 namespace vorn {
 
@@ -28,5 +29,14 @@ struct AppDialogs {
     TFormGenerator* FormGenerator = nullptr;
     TFormPreview2C* FormPreview2C = nullptr;
 };
+
+// A dialog a command needs. Every dialog exists once start-up has finished, so a
+// missing one is a fault of the program: it stops loudly instead of cancelling the
+// command without a word.
+template <class T>
+T& required(T* dialog, const char* name) {
+    if (!dialog) qFatal("The dialog %s was used before it was created", name);
+    return *dialog;
+}
 
 }  // namespace vorn

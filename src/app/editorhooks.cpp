@@ -2,37 +2,57 @@
 
 #include "image/newimage.h"
 
-#include <algorithm>
-
 namespace vorn {
 
-void EditorHooks::setFontEditor(int cellSize, FontEditorHooks h) {
-    const auto it = std::find(kFontEditorSizes.begin(), kFontEditorSizes.end(), cellSize);
-    if (it != kFontEditorSizes.end()) fonts_[static_cast<std::size_t>(it - kFontEditorSizes.begin())] = std::move(h);
+EditorRole fontRole(int cellSize) {
+    switch (cellSize) {
+    case 8: return EditorRole::Font8;
+    case 16: return EditorRole::Font16;
+    case 32: return EditorRole::Font32;
+    default: return EditorRole::Font64;
+    }
 }
 
 void EditorHooks::RefreshFlash() {
     const SyncHold hold(state_);
-    run(logo_.refreshFlash);
-    state_.EditLogo = false;
-    run(anim_.refreshFlash);
-    state_.EditAnim = false;
-    for (const FontEditorHooks& f : fonts_) run(f.refreshFlash);
+    for (std::size_t i = 0; i < editors_.size(); ++i) {
+        if (editors_[i]) editors_[i]->refreshFlash();
+        if (EditorRole(i) == EditorRole::Logo) state_.EditLogo = false;
+        if (EditorRole(i) == EditorRole::Anim) state_.EditAnim = false;
+    }
+}
+
+void EditorHooks::flushEditors() {
+    // A held sync means the editors still show an image that is being replaced.
+    if (state_.syncHolds != 0) return;
+    forEach([](ImageEditor& e) { e.flush(); });
+}
+
+void EditorHooks::stopPlayback() {
+    forEach([](ImageEditor& e) { e.stopPlayback(); });
 }
 
 void EditorHooks::MakeNewFlash(ColorMode mode) {
     resetImage(state_, mode);
-    if (logo_.afterImageReset) logo_.afterImageReset(mode);
+    forEach([mode](ImageEditor& e) { e.afterImageReset(mode); });
 }
 
-void EditorHooks::tsInformationShow() { run(info_.tsInformationShow); }
+void EditorHooks::MakeNewFlashAll() {
+    MakeNewFlash(kModeMono);
+    MakeNewFlash(kModeDual);
+    MakeNewFlash(kModeColor);
+}
+
+void EditorHooks::tsInformationShow() {
+    if (info_.tsInformationShow) info_.tsInformationShow();
+}
 
 void EditorHooks::selectInformationType(int index) {
     if (info_.selectType) info_.selectType(index);
 }
 
-void EditorHooks::RefreshHeightFont() { run(refreshHeightFont_); }
-
-void EditorHooks::stopAnimPlayback() { run(anim_.stopPlayback); }
+void EditorHooks::RefreshHeightFont() {
+    if (refreshHeightFont_) refreshHeightFont_();
+}
 
 }  // namespace vorn

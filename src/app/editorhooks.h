@@ -1,5 +1,6 @@
-// The seam between the image commands and the editors that show the active image.
-// Each editor registers its part when it is created; a part left empty is skipped.
+// The seam between the commands that read or replace the whole image and the editors
+// that show parts of it. Each editor registers once, under its role; the commands then
+// reach every editor through the one interface below.
 #pragma once
 
 #include "image/flashstate.h"
@@ -9,32 +10,28 @@
 
 namespace vorn {
 
-// Logo editor.
-struct LogoEditorHooks {
-    // Refresh steps: repaint the list; show logo slot 0 of the active image (row 1) even
-    // when row 1 is current, without the unsaved-edit question; redraw; clear the undo
-    // history. (EditLogo is cleared by the refresh itself.)
-    std::function<void()> refreshFlash;
-    // Step 9 of a new-image reset: size bars 128 x 64, ClearUndo, the row count of
-    // `mode`, row 1, repaint.
-    std::function<void(ColorMode mode)> afterImageReset;
+// An editor that shows part of the active image.
+class ImageEditor {
+public:
+    virtual ~ImageEditor() = default;
+    // The active image was replaced or the colour mode switched: show it afresh,
+    // dropping unsaved work of the old image.
+    virtual void refreshFlash() = 0;
+    // The record of `mode` has just been given its new-image defaults.
+    virtual void afterImageReset(ColorMode mode) { (void)mode; }
+    // Writes edits that are still only in the editor into the active image, now.
+    virtual void flush() {}
+    // Stops whatever runs by itself (the animation preview).
+    virtual void stopPlayback() {}
 };
 
-// Animation editor.
-struct AnimEditorHooks {
-    // Refresh steps: slot 0, frame 0 of the active image, bars, strip, undo reset.
-    // (EditAnim is cleared by the refresh itself.)
-    std::function<void()> refreshFlash;
-    // AnimateTimer off: a tab change stops a running preview.
-    std::function<void()> stopPlayback;
-};
+// Roles in the order of the editor refresh.
+enum class EditorRole { Logo, Anim, Font8, Font16, Font32, Font64 };
+inline constexpr int kEditorRoles = 6;
+// The font role of cell size 8, 16, 32 or 64.
+EditorRole fontRole(int cellSize);
 
-// Glyph editor of one cell size: DrawFont of its current glyph and bank, bank grid repaint.
-struct FontEditorHooks {
-    std::function<void()> refreshFlash;
-};
-
-// Information tab.
+// What the image commands need of the Information tab.
 struct InformationHooks {
     // Refill the summary of the active image (for callers other than the page's own show).
     std::function<void()> tsInformationShow;
@@ -42,48 +39,47 @@ struct InformationHooks {
     std::function<void(int index)> selectType;
 };
 
-// Cell sizes of the font editors in refresh order.
-inline constexpr std::array<int, 4> kFontEditorSizes{8, 16, 32, 64};
-
 class EditorHooks {
 public:
     explicit EditorHooks(FlashState& state) : state_(state) {}
 
-    // Registration; registering again replaces, an empty struct unregisters.
-    void setLogoEditor(LogoEditorHooks h) { logo_ = std::move(h); }
-    void setAnimEditor(AnimEditorHooks h) { anim_ = std::move(h); }
-    void setFontEditor(int cellSize, FontEditorHooks h);  // cellSize 8, 16, 32 or 64
+    // Registering again replaces; nullptr unregisters. The editor must outlive its
+    // registration.
+    void registerEditor(EditorRole role, ImageEditor* editor) { editors_[std::size_t(role)] = editor; }
+    ImageEditor* editor(EditorRole role) const { return editors_[std::size_t(role)]; }
     void setInformation(InformationHooks h) { info_ = std::move(h); }
     // Sets the four height spins from the current banks (the font editors' routine).
     void setRefreshHeightFont(std::function<void()> fn) { refreshHeightFont_ = std::move(fn); }
 
-    // Editor refresh: logo steps, animation steps, then the font editors 8, 16, 32, 64.
-    // EditLogo and EditAnim are cleared even without editors. Holds the record sync
+    // Every editor in role order; EditLogo is cleared after the logo editor and EditAnim
+    // after the animation editor, also when none is registered. Holds the record sync
     // while it runs; a caller that replaced the image holds it from the replacement on.
     void RefreshFlash();
+    // Writes every editor's pending edits into the active image. Every command that
+    // reads or replaces the whole image runs this first.
+    void flushEditors();
+    void stopPlayback();
 
-    // New-image reset of one record (resetImage) followed by the logo editor's step.
+    // New-image reset of one record (resetImage) followed by the editors' reset steps.
     void MakeNewFlash(ColorMode mode);
-    void MakeNewFlashMono() { MakeNewFlash(kModeMono); }
-    void MakeNewFlashDual() { MakeNewFlash(kModeDual); }
-    void MakeNewFlashColor() { MakeNewFlash(kModeColor); }
+    // The three records in the start-up order; the colour mode ends as colour.
+    void MakeNewFlashAll();
 
     void tsInformationShow();
     void selectInformationType(int index);
     void RefreshHeightFont();
-    void stopAnimPlayback();
 
     FlashState& state() { return state_; }
 
 private:
-    static void run(const std::function<void()>& fn) {
-        if (fn) fn();
+    template <class Fn>
+    void forEach(Fn&& fn) {
+        for (ImageEditor* e : editors_)
+            if (e) fn(*e);
     }
 
     FlashState& state_;
-    LogoEditorHooks logo_;
-    AnimEditorHooks anim_;
-    std::array<FontEditorHooks, 4> fonts_;
+    std::array<ImageEditor*, kEditorRoles> editors_{};
     InformationHooks info_;
     std::function<void()> refreshHeightFont_;
 };

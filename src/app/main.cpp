@@ -1,6 +1,6 @@
 #include "app/appinfo.h"
 #include "app/mainform.h"
-#include "app/prompts.h"
+#include "app/widgetprompts.h"
 #include "app/startup.h"
 
 #include <QApplication>

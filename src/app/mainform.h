@@ -1,15 +1,16 @@
-// The main window: page control with the editor tabs, the main menu, the image file
-// commands and the close question.
+// The main window: page control with the editor tabs, the main menu, and the close
+// question. The commands themselves live in the core (image commands, ZRB, stick) and
+// in the tabs; this window composes them. Its widgets are found by object name.
 #pragma once
 
 #include "app/appdialogs.h"
 #include "app/editorhooks.h"
 #include "image/flashstate.h"
+#include "image/imagecommands.h"
 #include "usbstick/stickstate.h"
 
 #include <QList>
 #include <QMainWindow>
-#include <QString>
 
 class QAction;
 class QMenu;
@@ -31,23 +32,51 @@ public:
 
     FlashState& state() { return state_; }
     Prompts& prompts() { return prompts_; }
-    // Editor registration and the refresh/reset seam (see editorhooks.h).
+    // Editor registration and the refresh, reset and flush of every editor.
     EditorHooks& hooks() { return hooks_; }
+    // File menu commands, the program folder (myPath) and FlashFileName.
+    ImageCommands& commands() { return commands_; }
+    const QString& myPath() const { return commands_.myPath; }
+    // The selected pendrive and the last drive list (Pendrive menu).
+    StickState& stick() { return stick_; }
 
-    // Program folder: documents folder + "TesmiraVorn/" (ends with a separator).
-    QString myPath;
-    // Image file last opened or chosen with Save Flash as; never cleared.
-    QString FlashFileName;
-    // Presets of the Windows-font import per size; cleared by every tab change.
+    // The dialogs, filled once by createDialogs; dialogsCreated() then hands them to the
+    // parts that use them and stops the program if one is missing.
+    AppDialogs& dialogs() { return dialogs_; }
+    void dialogsCreated();
+
+    // Presets of the system-font import per size; cleared by every tab change.
     bool ImportEarly8 = false, ImportEarly16 = false, ImportEarly32 = false, ImportEarly64 = false;
 
-    AppDialogs dialogs;
-    // The selected pendrive and the last drive list (Pendrive menu).
-    StickState stick;
+    // Close question: false keeps the window open.
+    void FormCloseQuery(bool& canClose);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void buildPages();
+    void buildMenu();
+    void MainPageControlChange(int index);
+
+    // Menu commands of this window.
+    void mnInformationClick();
+    void mnAboutClick();
+    void Savetopendrive1Click();
+
+    FlashState& state_;
+    Prompts& prompts_;
+    EditorHooks hooks_;
+    ImageCommands commands_;
+    StickState stick_;
+    AppDialogs dialogs_;
+
     // The USB device watcher, made first by the creation; freed first on close.
     TUsbClass* USB = nullptr;
-    // The "Logo" tab: logo list, size bars, record sync, pixel editor (page tsLogo).
     LogoTab* logoTab = nullptr;
+    InformationTab* information_ = nullptr;
 
     // Page control and its pages, in tab order. Each page has an empty QVBoxLayout.
     QTabWidget* MainPageControl = nullptr;
@@ -62,76 +91,10 @@ public:
     QWidget* tsKeyboard = nullptr;
     QWidget* tsInformation = nullptr;
 
-    // Main menu.
-    QMenu* mnFile = nullptr;
-    QMenu* mnPendrive = nullptr;
-    QMenu* mnHelp = nullptr;
-    QMenu* mnImportExport = nullptr;
-    QAction* mnNew = nullptr;
-    QAction* mnOpenFlash = nullptr;
-    QAction* mnSaveFlash = nullptr;
-    QAction* mnSaveFlashAs = nullptr;
-    QAction* mnExit = nullptr;
-    QAction* Formatpendrive1 = nullptr;
-    QAction* Loadfrompendrive1 = nullptr;
-    QAction* Savetopendrive1 = nullptr;
-    QAction* mnInformation = nullptr;
-    QAction* mnAbout = nullptr;
     // Import/Export > FontNxN > "1".."k": data() holds the tag (1..8, 161..164, 321, 322, 641, 642).
     QList<QAction*> exp_fnt;
     QAction* Allfontstofile1 = nullptr;
     QAction* FiletoFonts1 = nullptr;
-    QAction* Import1 = nullptr;  // ZRB > Import
-    QAction* Export2 = nullptr;  // ZRB > Export
-    QAction* expFntAction(int tag) const;  // nullptr for an unknown tag
-
-    // Image commands.
-    void mnNewClick();
-    void mnOpenFlashClick();
-    void mnSaveFlashClick();
-    void mnSaveFlashAsClick();
-    void mnExitClick();
-    void mnInformationClick();
-    void mnAboutClick();
-    void LoadFlash(const QString& name);
-    // False (after an error message) when the file could not be written.
-    bool SaveFlash(const QString& name);
-    // ZRB > Import / Export.
-    void Import1Click();
-    void Export2Click();
-    // Pendrive menu, and the USB watcher's events that keep `stick` up to date.
-    void Formatpendrive1Click();
-    void Loadfrompendrive1Click();
-    void Savetopendrive1Click();
-    void ChangeEvent(bool bInserted, const QString& ADevType, const QString& ADriverName,
-                     const QString& AFriendlyName);
-    void VolumeEvent(bool bInserted, const QString& sDrive);
-
-    // Shortcuts into hooks().
-    void RefreshFlash() { hooks_.RefreshFlash(); }
-    void MakeNewFlashMono() { hooks_.MakeNewFlashMono(); }
-    void MakeNewFlashDual() { hooks_.MakeNewFlashDual(); }
-    void MakeNewFlashColor() { hooks_.MakeNewFlashColor(); }
-    void tsInformationShow() { hooks_.tsInformationShow(); }
-
-    // Close question: false keeps the window open.
-    void FormCloseQuery(bool& canClose);
-    void MainPageControlChange(int index);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void FormCreate();
-    void FormClose();
-    void buildPages();
-    void buildMenu();
-    void setUpProgramFolder();
-
-    FlashState& state_;
-    Prompts& prompts_;
-    EditorHooks hooks_;
-    InformationTab* information_ = nullptr;
 };
 
 }  // namespace vorn

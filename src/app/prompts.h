@@ -1,11 +1,9 @@
 // Every message box, question and file dialog of the program goes through this one
-// interface, so tests can script the answers.
+// interface, so tests can script the answers and the commands need no widgets.
 #pragma once
 
 #include <QFont>
 #include <QString>
-
-class QWidget;
 
 namespace vorn {
 
@@ -36,25 +34,8 @@ public:
     virtual bool chooseFont(QFont& font) = 0;
 };
 
-// The real prompts: QMessageBox, QFileDialog, QFontDialog.
-class WidgetPrompts final : public Prompts {
-public:
-    explicit WidgetPrompts(QWidget* parent = nullptr) : parent_(parent) {}
-    void setParent(QWidget* parent) { parent_ = parent; }
-    bool ask(const QString& question) override;
-    bool confirm(const QString& question) override;
-    void report(const QString& text) override;
-    void error(const QString& text) override;
-    QString openFile(const FileDialogSpec& spec) override;
-    QString saveFile(const FileDialogSpec& spec) override;
-    bool chooseFont(QFont& font) override;
-
-private:
-    QWidget* parent_;
-};
-
 // "Desc (*.x)|*.x|All (*.*)|*.*" -> "Desc (*.x);;All (*)".
-QString vclFilterToQt(const QString& vcl);
+QString pipeFilterToQt(const QString& filter);
 // "*.fvfm" -> "fvfm".
 QString suffixOf(const QString& defaultExt);
 // "Cannot read file \"x\": reason" style texts for failed file operations.

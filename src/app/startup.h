@@ -5,7 +5,8 @@ namespace vorn {
 
 class TMainForm;
 
-// Creates every dialog that exists into main.dialogs (parented to the main window).
+// Creates every dialog into main.dialogs() (parented to the main window), then hands
+// them to the window.
 void createDialogs(TMainForm& main);
 
 }  // namespace vorn

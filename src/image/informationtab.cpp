@@ -141,9 +141,9 @@ QStringList flashAddsLines() {
     return out;
 }
 
-InformationTab::InformationTab(FlashState& state, Prompts& prompts, QWidget* parent)
-    : QWidget(parent), state_(state), prompts_(prompts) {
-    setObjectName(QStringLiteral("tsInformation"));
+InformationTab::InformationTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, QWidget* parent)
+    : QWidget(parent), state_(state), prompts_(prompts), hooks_(hooks) {
+    setObjectName(QStringLiteral("InformationTab"));
 
     CurvyPanel1_ = new QFrame(this);
     CurvyPanel1_->setObjectName(QStringLiteral("CurvyPanel1"));
@@ -227,8 +227,10 @@ void InformationTab::tsInformationShow() {
 }
 
 void InformationTab::ccColorChange() {
-    // The editors must not write their old pictures into the newly selected image
-    // before the refresh, also while the refusal is on screen.
+    // Edits of the image being left go into it first. The editors must not write their
+    // old pictures into the newly selected image before the refresh, also while the
+    // refusal is on screen.
+    hooks_.flushEditors();
     const SyncHold hold(state_);
     switch (ccColor_->currentIndex()) {
     case kItemMono: state_.flashMono.Color = 0; state_.VornColor = kModeMono; break;
@@ -244,7 +246,7 @@ void InformationTab::ccColorChange() {
     default: return;
     }
     tsInformationShow();
-    if (refreshFlash_) refreshFlash_();
+    hooks_.RefreshFlash();
 }
 
 void InformationTab::storePixels(const QComboBox* combo, bool width) {

@@ -2,13 +2,12 @@
 // Type combo that switches the colour mode.
 #pragma once
 
+#include "app/editorhooks.h"
 #include "app/prompts.h"
 #include "image/flashstate.h"
 
 #include <QStringList>
 #include <QWidget>
-
-#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -25,10 +24,8 @@ QStringList flashAddsLines();
 class InformationTab : public QWidget {
     Q_OBJECT
 public:
-    InformationTab(FlashState& state, Prompts& prompts, QWidget* parent = nullptr);
-
-    // The main window's editor refresh, run after every Type choice.
-    void setRefreshFlash(std::function<void()> refresh) { refreshFlash_ = std::move(refresh); }
+    // A Type choice flushes the editors before the switch and refreshes them after it.
+    InformationTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, QWidget* parent = nullptr);
 
     void tsInformationShow();
     void ccColorChange();
@@ -37,9 +34,6 @@ public:
     int GetPixXIndex(const QString& pix) const;
     int GetPixYIndex(const QString& pix) const;
     void Button2Click();
-    // Prepares the page's hidden drawing demo in the original; nothing to prepare here.
-    void InfoFormCreate() {}
-
     // Selects a Type item from code; runs no handler. An index outside the list
     // leaves no item selected.
     void selectType(int index);
@@ -60,7 +54,7 @@ private:
 
     FlashState& state_;
     Prompts& prompts_;
-    std::function<void()> refreshFlash_;
+    EditorHooks& hooks_;
     QFrame* CurvyPanel1_;
     QComboBox* ccPixX_;
     QComboBox* ccPixY_;

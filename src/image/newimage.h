@@ -1,5 +1,5 @@
-// The new-image reset of one mode record (the widget-free steps; the logo editor
-// follows it up through MainForm).
+// The new-image reset of one mode record (the editors follow it up through
+// EditorHooks::MakeNewFlash).
 #pragma once
 
 #include "image/flashstate.h"

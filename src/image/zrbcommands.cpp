@@ -16,7 +16,8 @@ FileDialogSpec zrbDialogSpec() {
     return spec;
 }
 
-void Import1Click(FlashState& s, Prompts& prompts, const ZrbImportHooks& hooks) {
+void Import1Click(FlashState& s, Prompts& prompts, EditorHooks& hooks) {
+    hooks.flushEditors();
     const QString path = prompts.openFile(zrbDialogSpec());
     if (path.isEmpty()) return;
 
@@ -29,20 +30,21 @@ void Import1Click(FlashState& s, Prompts& prompts, const ZrbImportHooks& hooks) 
     }
 
     const SyncHold hold(s);  // the editors' old pictures must not reach the new image
-    hooks.selectType(kModeMono);
+    hooks.selectInformationType(kModeMono);
     s.VornColor = kModeMono;
     s.clearEditedFlags();
-    hooks.makeNewFlashMono();
+    hooks.MakeNewFlash(kModeMono);
     replaceLeadingBytes(recordBytes(s.flashMonoZRB),
                         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
     CopyZRBToVorn(s);
     s.flashMono.Color = 0;
     s.VornColor = kModeMono;
     hooks.tsInformationShow();
-    hooks.refreshFlash();
+    hooks.RefreshFlash();
 }
 
-void Export2Click(FlashState& s, Prompts& prompts) {
+void Export2Click(FlashState& s, Prompts& prompts, EditorHooks& hooks) {
+    hooks.flushEditors();
     // A save-mode dialog, so a new file name can be typed; title and filter as for the import.
     const QString path = prompts.saveFile(zrbDialogSpec());
     if (path.isEmpty()) return;

@@ -97,7 +97,8 @@ QString writeStickFile(const QString& dir, std::span<const std::uint8_t> bytes) 
     return {};
 }
 
-bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, StickChooser& chooser) {
+bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, StickChooser& chooser,
+                    EditorHooks& hooks) {
     if (!stick.USB_Insert) {
         if (!chooser.ShowModals()) return false;
         stick.USB_Insert = true;
@@ -118,6 +119,7 @@ bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, Stic
         prompts.error(stickNotSavedText() + u'\n' + refusal);
         return false;
     }
+    hooks.flushEditors();
     const std::span<const std::uint8_t> image = activeImageBytes(std::as_const(state));
     const QString reason = image.empty() ? QStringLiteral("the colour mode selects no image")
                                          : writeStickFile(drive, image);

@@ -2,6 +2,7 @@
 // folder of the selected stick, which the user then plugs into the controller.
 #pragma once
 
+#include "app/editorhooks.h"
 #include "app/prompts.h"
 #include "image/flashstate.h"
 #include "usbstick/stickstate.h"
@@ -37,9 +38,10 @@ QString stickFilePath(const QString& drive);
 QString writeStickFile(const QString& dir, std::span<const std::uint8_t> bytes);
 
 // "Save to pendrive": asks for a stick when none is selected, writes the active image
-// and reports the result. The edited flags are cleared only when the image reached the
-// stick. True on success.
-bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, StickChooser& chooser);
+// (with every editor's pending edits) and reports the result. The edited flags are
+// cleared only when the image reached the stick. True on success.
+bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, StickChooser& chooser,
+                    EditorHooks& hooks);
 // "Format pendrive" and "Load from pendrive" exist only as menu entries.
 void Formatpendrive(Prompts& prompts);
 void Loadfrompendrive(Prompts& prompts);

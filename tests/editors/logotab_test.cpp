@@ -2,12 +2,14 @@
 
 #include "app/appdialogs.h"
 #include "app/mainform.h"
+#include "app/startup.h"
 #include "editors/colordialog.h"
 #include "editors/modal.h"
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
+#include "support/editing.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -26,6 +28,7 @@
 #include <cstring>
 
 using namespace vorn;
+using vorn::test::penClick;
 
 namespace {
 
@@ -70,13 +73,6 @@ QByteArray slotBytes(const FlashState& s, int slot) {
     return out;
 }
 
-// A pen click at picture pixel p with the left button.
-void penClick(PixelEditor& ed, QPoint p) {
-    const int z = ed.rec().Wspolczynnik;
-    const MouseState held{Qt::LeftButton, {}, false}, none{Qt::NoButton, {}, false};
-    ed.BigImgMouseDown(Qt::LeftButton, held, p.x() * z, p.y() * z);
-    ed.BigImgMouseUp(Qt::LeftButton, none, p.x() * z, p.y() * z);
-}
 
 // A tab on its own, over a new colour image.
 class LogoTabTest : public ::testing::Test {
@@ -90,7 +86,7 @@ protected:
         tab = std::make_unique<LogoTab>(*state, prompts, dialogs);
         tab->resize(1100, 650);
         for (ColorMode m : {kModeMono, kModeDual, kModeColor}) newImage(m);
-        tab->resetList();
+        tab->refreshFlash();
     }
     void newImage(ColorMode m) {
         resetImage(*state, m);
@@ -105,19 +101,19 @@ protected:
 TEST_F(LogoTabTest, StartsOnRowOneWithTheBarsAtFullSizeAndNoSync) {
     EXPECT_EQ(tab->Row(), 1);
     EXPECT_EQ(tab->dgLogoRowCell, 1);
-    EXPECT_EQ(tab->sbWidthLogo->value(), 128);
-    EXPECT_EQ(tab->sbHeightLogo->value(), 64);
-    EXPECT_EQ(tab->lLogoX->text(), "128 pix");
-    EXPECT_EQ(tab->lLogoY->text(), "64 pix");
-    EXPECT_EQ(ed().rec().fcolor, tab->sRightColor->color());
-    EXPECT_EQ(ed().rec().bcolor, tab->sLeftColor->color());
-    EXPECT_EQ(tab->sRightColor->color(), kWhite);
-    EXPECT_FALSE(tab->LogoTimer->isActive());
-    EXPECT_EQ(tab->LogoTimer->interval(), 250);
+    EXPECT_EQ(tab->sbWidth->value(), 128);
+    EXPECT_EQ(tab->sbHeight->value(), 64);
+    EXPECT_EQ(tab->lWidth->text(), "128 pix");
+    EXPECT_EQ(tab->lHeight->text(), "64 pix");
+    EXPECT_EQ(ed().rec().fcolor, tab->sRight->color());
+    EXPECT_EQ(ed().rec().bcolor, tab->sLeft->color());
+    EXPECT_EQ(tab->sRight->color(), kWhite);
+    EXPECT_FALSE(tab->syncTimer->isActive());
+    EXPECT_EQ(tab->syncTimer->interval(), 250);
     EXPECT_FALSE(tab->btnImportPicture->isEnabled());
-    EXPECT_EQ(tab->sgLogo->columnWidth(0), 32);
-    EXPECT_EQ(tab->sgLogo->columnWidth(1), 87);
-    EXPECT_EQ(tab->sgLogo->columnWidth(2), 194);
+    EXPECT_EQ(tab->sgList->columnWidth(0), 32);
+    EXPECT_EQ(tab->sgList->columnWidth(1), 87);
+    EXPECT_EQ(tab->sgList->columnWidth(2), 194);
 }
 
 TEST_F(LogoTabTest, RowHeightFollowsTheSlotHeightButIsAtLeast32) {
@@ -127,7 +123,7 @@ TEST_F(LogoTabTest, RowHeightFollowsTheSlotHeightButIsAtLeast32) {
     const Case cases[] = {{0, 128, 20, 32}, {1, 128, 64, 68}, {2, 40, 28, 32}, {3, 16, 29, 33}, {4, 8, 8, 32}};
     for (const Case& c : cases) setSlotSize(*state, c.slot, c.w, c.h);
     tab->repaintList();
-    for (const Case& c : cases) EXPECT_EQ(tab->sgLogo->rowHeight(c.slot), c.rowHeight) << "slot " << c.slot;
+    for (const Case& c : cases) EXPECT_EQ(tab->sgList->rowHeight(c.slot), c.rowHeight) << "slot " << c.slot;
 }
 
 TEST_F(LogoTabTest, ThumbnailIsTheSlotRenderedAndCentredInItsCell) {
@@ -136,7 +132,7 @@ TEST_F(LogoTabTest, ThumbnailIsTheSlotRenderedAndCentredInItsCell) {
     QImage cell(194, 32, QImage::Format_RGB32);
     cell.fill(Qt::gray);
     QPainter p(&cell);
-    tab->sgLogoDrawCell(p, 2, 6, cell.rect(), false);
+    tab->drawCell(p, 2, 6, cell.rect(), false);
     p.end();
     // (194 - 8) / 2 = 93, (32 - 8) / 2 = 12.
     EXPECT_EQ(toTColor(cell.pixel(93, 12)), kRed);
@@ -155,7 +151,7 @@ TEST_F(LogoTabTest, NoToTheQuestionKeepsRowPictureAndUndo) {
     ASSERT_EQ(undoPos, 1);
 
     prompts.answers = {false};
-    tab->sgLogo->setCurrentCell(2, 1);
+    tab->sgList->setCurrentCell(2, 1);
     EXPECT_EQ(prompts.questions, QStringList{kEditQuestion});
     EXPECT_EQ(tab->Row(), 1);
     EXPECT_EQ(tab->dgLogoRowCell, 1);
@@ -164,11 +160,11 @@ TEST_F(LogoTabTest, NoToTheQuestionKeepsRowPictureAndUndo) {
     EXPECT_TRUE(state->EditLogo);
 
     // Another cell of the selected row asks nothing.
-    tab->sgLogo->setCurrentCell(0, 2);
+    tab->sgList->setCurrentCell(0, 2);
     EXPECT_EQ(prompts.questions.size(), 1);
 
     prompts.answers = {true};
-    tab->sgLogo->setCurrentCell(2, 1);
+    tab->sgList->setCurrentCell(2, 1);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(tab->Row(), 3);
     EXPECT_EQ(tab->dgLogoRowCell, 3);
@@ -182,7 +178,7 @@ TEST_F(LogoTabTest, AClickOnAnotherRowAsksAndARefusedClickKeepsTheRow) {
     tab->show();
     penClick(ed(), {1, 1});
     prompts.answers = {false};
-    QTableWidget* g = tab->sgLogo;
+    QTableWidget* g = tab->sgList;
     const QRect cell = g->visualRect(g->model()->index(1, 2));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(prompts.questions, QStringList{kEditQuestion});
@@ -197,17 +193,17 @@ TEST_F(LogoTabTest, AClickOnAnotherRowAsksAndARefusedClickKeepsTheRow) {
 TEST_F(LogoTabTest, SelectingASlotOfAnotherSizeStartsTheSyncWhichLightsTheBitsOutside) {
     setSlotSize(*state, 3, 100, 40);
     tab->setRow(3);  // 128 x 64 like the slot shown: the bars stay, no sync
-    EXPECT_FALSE(tab->LogoTimer->isActive());
+    EXPECT_FALSE(tab->syncTimer->isActive());
 
     tab->setRow(4);
     EXPECT_EQ(bmp().size(), QSize(100, 40));
-    EXPECT_EQ(tab->sbWidthLogo->value(), 100);
-    EXPECT_EQ(tab->sbHeightLogo->value(), 40);
-    EXPECT_EQ(tab->lLogoX->text(), "100 pix");
-    EXPECT_EQ(tab->lLogoY->text(), "40 pix");
+    EXPECT_EQ(tab->sbWidth->value(), 100);
+    EXPECT_EQ(tab->sbHeight->value(), 40);
+    EXPECT_EQ(tab->lWidth->text(), "100 pix");
+    EXPECT_EQ(tab->lHeight->text(), "40 pix");
     EXPECT_EQ(ed().rec().width, 100);
     EXPECT_EQ(ed().rec().height, 40);
-    ASSERT_TRUE(tab->LogoTimer->isActive());
+    ASSERT_TRUE(tab->syncTimer->isActive());
     ASSERT_FALSE(litAt(*state, 3, 127, 63));
 
     // The real timer's next tick.
@@ -215,33 +211,33 @@ TEST_F(LogoTabTest, SelectingASlotOfAnotherSizeStartsTheSyncWhichLightsTheBitsOu
     EXPECT_TRUE(columnsAre(*state, 3, 0, 100, 40, false));
     EXPECT_TRUE(columnsAre(*state, 3, 100, 128, 64, true));
     for (int y = 40; y < 64; ++y) EXPECT_TRUE(litAt(*state, 3, 0, y));
-    tab->LogoTimer->stop();
+    tab->syncTimer->stop();
 }
 
 TEST_F(LogoTabTest, WideningLightsTheNewColumnsAndNarrowingKeepsThem) {
     // A 100-wide slot widened to 128: columns 100..127 lit after the next sync.
     setSlotSize(*state, 0, 100, 64);
-    tab->resetList();
+    tab->refreshFlash();
     ASSERT_EQ(bmp().width(), 100);
-    tab->sbWidthLogo->setValue(128);
+    tab->sbWidth->setValue(128);
     EXPECT_EQ(state->flashcolor.logo[0].sizeX, 128);
-    EXPECT_EQ(tab->lLogoX->text(), "128 pix");
+    EXPECT_EQ(tab->lWidth->text(), "128 pix");
     EXPECT_EQ(ed().rec().width, 128);
-    EXPECT_TRUE(tab->LogoTimer->isActive());
-    tab->LogoTimerTimer();
+    EXPECT_TRUE(tab->syncTimer->isActive());
+    tab->syncTick();
     EXPECT_TRUE(columnsAre(*state, 0, 0, 100, 64, false));
     EXPECT_TRUE(columnsAre(*state, 0, 100, 128, 64, true));
-    tab->LogoTimer->stop();
+    tab->syncTimer->stop();
 
     // A 128-wide logo narrowed to 100 and widened back keeps its columns 100..127.
     setBit(*state, 1, 110, 5);
     setBit(*state, 1, 127, 63);
     tab->setRow(2);
-    tab->sbWidthLogo->setValue(100);
+    tab->sbWidth->setValue(100);
     EXPECT_EQ(state->flashcolor.logo[1].sizeX, 100);
-    tab->LogoTimerTimer();
-    tab->sbWidthLogo->setValue(128);
-    tab->LogoTimerTimer();
+    tab->syncTick();
+    tab->sbWidth->setValue(128);
+    tab->syncTick();
     EXPECT_EQ(state->flashcolor.logo[1].sizeX, 128);
     EXPECT_TRUE(litAt(*state, 1, 110, 5));
     EXPECT_TRUE(litAt(*state, 1, 127, 63));
@@ -251,16 +247,16 @@ TEST_F(LogoTabTest, WideningLightsTheNewColumnsAndNarrowingKeepsThem) {
 
 TEST_F(LogoTabTest, SyncWritesTheWorkingPictureOnlyWithoutAHold) {
     penClick(ed(), {9, 2});
-    EXPECT_TRUE(tab->LogoTimer->isActive());
+    EXPECT_TRUE(tab->syncTimer->isActive());
     {
         const SyncHold hold(*state);
-        tab->LogoTimerTimer();
+        tab->syncTick();
         EXPECT_FALSE(litAt(*state, 0, 9, 2));
     }
-    tab->LogoTimerTimer();
+    tab->syncTick();
     EXPECT_TRUE(litAt(*state, 0, 9, 2));
     EXPECT_EQ(state->flashcolor.logo[0].sizeX, 128);  // sizes are not touched
-    tab->LogoTimer->stop();
+    tab->syncTimer->stop();
 }
 
 TEST_F(LogoTabTest, SwatchesTakeTheChoosersColour) {
@@ -277,8 +273,8 @@ TEST_F(LogoTabTest, SwatchesTakeTheChoosersColour) {
         state->VornColor = c.mode;
         test::onNextModal<TFormColor>(
             [&](TFormColor* d) { QTest::mouseClick(d->findChild<ColorSwatch*>(QLatin1String(c.swatch)), Qt::LeftButton); });
-        QTest::mouseClick(c.left ? tab->sLeftColor : tab->sRightColor, Qt::RightButton);
-        EXPECT_EQ((c.left ? tab->sLeftColor : tab->sRightColor)->color(), c.colour);
+        QTest::mouseClick(c.left ? tab->sLeft : tab->sRight, Qt::RightButton);
+        EXPECT_EQ((c.left ? tab->sLeft : tab->sRight)->color(), c.colour);
         EXPECT_EQ(c.left ? ed().rec().bcolor : ed().rec().fcolor, c.colour);
     }
     // New fills with the background swatch's colour.
@@ -311,9 +307,9 @@ TEST_F(LogoTabTest, ImportStoresTheSlotAndTakesASnapshotAlsoWhenCancelled) {
     EXPECT_EQ(bmp(), drawn);
 
     // Cancelled: the picture cut to the bars is stored with one snapshot.
-    tab->sbHeightLogo->setValue(40);
+    tab->sbHeight->setValue(40);
     const int undoPos = ed().undoStack().pos();
-    tab->LogoTimer->stop();
+    tab->syncTimer->stop();
     tab->btnImportPicture->click();  // Yes
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(shownSize, QSize(128, 40));
@@ -329,81 +325,60 @@ TEST_F(LogoTabTest, ImportStoresTheSlotAndTakesASnapshotAlsoWhenCancelled) {
     state->EditLogo = false;
     tab->btnImportPicture->click();
     EXPECT_EQ(bmp().size(), QSize(16, 8));
-    EXPECT_EQ(tab->sbWidthLogo->value(), 16);
-    EXPECT_EQ(tab->sbHeightLogo->value(), 8);
+    EXPECT_EQ(tab->sbWidth->value(), 16);
+    EXPECT_EQ(tab->sbHeight->value(), 8);
     EXPECT_EQ(state->flashcolor.logo[0].sizeX, 16);
     EXPECT_EQ(state->flashcolor.logo[0].sizeY, 8);
     EXPECT_TRUE(litAt(*state, 0, 15, 7));
     EXPECT_FALSE(litAt(*state, 0, 3, 3));
-    EXPECT_TRUE(tab->LogoTimer->isActive());
-    tab->LogoTimer->stop();
+    EXPECT_TRUE(tab->syncTimer->isActive());
+    tab->syncTimer->stop();
 }
 
 // ---- in the main window ----
 
 namespace {
 
-// Prompts whose reports stay on screen for a while, with the event loop running.
-class SlowReports final : public Prompts {
-public:
-    test::ScriptedPrompts script;
-    int msOnScreen = 0;
-    bool ask(const QString& q) override { return script.ask(q); }
-    bool confirm(const QString& q) override { return script.confirm(q); }
-    void report(const QString& t) override {
-        script.report(t);
-        if (msOnScreen > 0) QTest::qWait(msOnScreen);
-    }
-    void error(const QString& t) override { script.error(t); }
-    QString openFile(const FileDialogSpec& s) override { return script.openFile(s); }
-    QString saveFile(const FileDialogSpec& s) override { return script.saveFile(s); }
-    bool chooseFont(QFont& f) override { return script.chooseFont(f); }
-};
-
 class LogoInMainWindowTest : public ::testing::Test {
 protected:
     QTemporaryDir home;
     QByteArray oldHome = qgetenv("HOME");
     std::unique_ptr<FlashState> s = FlashState::create();
-    SlowReports prompts;
+    test::ScriptedPrompts prompts;
     std::unique_ptr<TMainForm> w;
 
     void SetUp() override {
         qputenv("HOME", home.path().toLocal8Bit());
         w = std::make_unique<TMainForm>(*s, prompts);
+        createDialogs(*w);
     }
     void TearDown() override {
         w.reset();
         qputenv("HOME", oldHome);
     }
-    LogoTab& tab() { return *w->logoTab; }
+    LogoTab& tab() { return *w->findChild<LogoTab*>(QStringLiteral("LogoTab")); }
 };
 
 }  // namespace
 
-TEST_F(LogoInMainWindowTest, TheTabSitsOnTheLogoPage) {
-    ASSERT_NE(w->logoTab, nullptr);
-    EXPECT_EQ(w->logoTab->parentWidget(), w->tsLogo);
-}
-
 TEST_F(LogoInMainWindowTest, ListRowsFollowTheColourMode) {
-    EXPECT_EQ(tab().sgLogo->rowCount(), 24);  // colour after start-up
+    EXPECT_EQ(tab().sgList->rowCount(), 24);  // colour after start-up
     tab().setRow(20);
     s->VornColor = kModeMono;  // the Information tab's switch
-    w->RefreshFlash();
-    EXPECT_EQ(tab().sgLogo->rowCount(), 64);
+    w->hooks().RefreshFlash();
+    EXPECT_EQ(tab().sgList->rowCount(), 64);
     EXPECT_EQ(tab().Row(), 1);
     tab().setRow(50);
     s->VornColor = kModeDual;
-    w->RefreshFlash();
-    EXPECT_EQ(tab().sgLogo->rowCount(), 24);
+    w->hooks().RefreshFlash();
+    EXPECT_EQ(tab().sgList->rowCount(), 24);
     EXPECT_EQ(tab().Row(), 1);
     s->VornColor = kModeMono;
-    w->RefreshFlash();
+    w->hooks().RefreshFlash();
     tab().setRow(64);
     EXPECT_EQ(tab().dgLogoRowCell, 64);
-    w->mnNewClick();  // New ends in colour mode
-    EXPECT_EQ(tab().sgLogo->rowCount(), 24);
+    w->commands().mnNewClick();  // New ends in colour mode
+    EXPECT_EQ(tab().sgList->rowCount(), 24);
     EXPECT_EQ(tab().Row(), 1);
     EXPECT_EQ(tab().dgLogoRowCell, 1);
 }
@@ -413,12 +388,12 @@ TEST_F(LogoInMainWindowTest, RefreshShowsSlotZeroWithoutTheQuestionAlsoOnRowOne)
     setBit(*s, 0, 2, 2);
     penClick(tab().editor(), {5, 5});
     ASSERT_TRUE(s->EditLogo);
-    w->RefreshFlash();
-    EXPECT_TRUE(prompts.script.questions.isEmpty());
+    w->hooks().RefreshFlash();
+    EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_FALSE(s->EditLogo);
     EXPECT_EQ(tab().editor().bitmap().size(), QSize(64, 16));
     EXPECT_EQ(getPixel(tab().editor().bitmap(), 2, 2), kRed);
-    EXPECT_EQ(tab().sbWidthLogo->value(), 64);
+    EXPECT_EQ(tab().sbWidth->value(), 64);
     EXPECT_EQ(tab().editor().undoStack().pos(), 0);
 }
 
@@ -438,23 +413,24 @@ TEST_F(LogoInMainWindowTest, SyncNeverWritesTheOldPictureIntoAFreshlyOpenedImage
 
     // A stroke on row 1 leaves the sync running.
     penClick(tab().editor(), {1, 0});
-    ASSERT_TRUE(tab().LogoTimer->isActive());
-    int ticks = 0;
-    QObject::connect(tab().LogoTimer, &QTimer::timeout, [&] { ++ticks; });
+    ASSERT_TRUE(tab().syncTimer->isActive());
 
-    prompts.msOnScreen = 800;  // the load's report stays up while the timer ticks
-    w->LoadFlash(path);
-    EXPECT_GE(ticks, 1);
-    EXPECT_EQ(prompts.script.reports.size(), 1);
+    // While the load's report is on screen the sync timer ticks.
+    int ticks = 0;
+    prompts.onReport = [&](const QString&) {
+        tab().syncTick();
+        ++ticks;
+    };
+    w->commands().LoadFlash(path);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(prompts.reports.size(), 1);
     EXPECT_EQ(slotBytes(*s, 0), wanted);
 
     // Afterwards the sync writes the new picture back unchanged.
-    prompts.msOnScreen = 0;
-    ticks = 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 2000));
+    tab().syncTick();
     EXPECT_EQ(slotBytes(*s, 0), wanted);
     QImage shown;
     LogoMakeBitmap(*s, shown, 0);
     EXPECT_EQ(tab().editor().bitmap(), shown);
-    tab().LogoTimer->stop();
+    tab().syncTimer->stop();
 }

@@ -2,6 +2,7 @@
 #include "app/mainform.h"
 #include "image/informationtab.h"
 #include "image/newimage.h"
+#include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,17 @@ struct InfoMainTest : ::testing::Test {
     std::unique_ptr<TMainForm> w;
     InformationTab* tab = nullptr;
     QStringList refreshLog;  // summary values and sync hold seen by each editor refresh
+    test::RefreshProbe probe{[this] {
+        refreshLog << QStringLiteral("%1 hold %2").arg(values().join(u' ')).arg(s->syncHolds > 0);
+    }};
 
     void SetUp() override {
         qputenv("HOME", home.path().toLocal8Bit());
         QDir(home.path()).mkdir(QStringLiteral("Documents"));
         w = std::make_unique<TMainForm>(*s, prompts);
-        tab = w->tsInformation->findChild<InformationTab*>();
+        tab = w->findChild<InformationTab*>();
         ASSERT_NE(tab, nullptr);
-        w->hooks().setLogoEditor({.refreshFlash = [this] {
-            refreshLog << QStringLiteral("%1 hold %2").arg(values().join(u' ')).arg(s->syncHolds > 0);
-        }, .afterImageReset = {}});
+        w->hooks().registerEditor(EditorRole::Logo, &probe);
     }
     void TearDown() override {
         w.reset();
@@ -52,7 +54,8 @@ struct InfoMainTest : ::testing::Test {
 
 TEST_F(InfoMainTest, StartPageShowsTheColourImage) {
     w->show();
-    EXPECT_EQ(w->MainPageControl->currentWidget(), w->tsInformation);
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("MainPageControl"))->currentWidget(),
+              w->findChild<QWidget*>(QStringLiteral("tsInformation")));
     EXPECT_EQ(values(), (QStringList{"1.00", "1.00", "English", "256", "128", "8", "4", "2", "2", "24", "10",
                                      "921520"}));
     EXPECT_EQ(tab->ccPixX()->currentText(), QStringLiteral("32"));
@@ -80,24 +83,26 @@ TEST_F(InfoMainTest, LoadingAnRbgImageSelectsItsTypeItem) {
         f.write(reinterpret_cast<const char*>(&other->flashcolor), sizeof other->flashcolor);
     }
     tab->selectType(0);
-    w->LoadFlash(p);
+    w->commands().LoadFlash(p);
     EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("7 Color RBG"));
     EXPECT_EQ(s->VornColor, kModeColor);
 }
 
 TEST_F(InfoMainTest, ZrbMenuRoundTrip) {
-    ASSERT_TRUE(w->Import1->isEnabled() && w->Export2->isEnabled());
+    QAction* import1 = w->findChild<QAction*>(QStringLiteral("Import1"));
+    QAction* export2 = w->findChild<QAction*>(QStringLiteral("Export2"));
+    ASSERT_TRUE(import1->isEnabled() && export2->isEnabled());
     const QString p = home.filePath(QStringLiteral("Flash.ZRB"));
     choose(tab->ccColor(), 0);
     s->flashMono.logo[7].data[3] = 0x42;
     prompts.files.push_back(p);
-    w->Export2->trigger();
+    export2->trigger();
     ASSERT_EQ(QFile(p).size(), 1048328);
 
     choose(tab->ccColor(), 2);
     refreshLog.clear();
     prompts.files.push_back(p);
-    w->Import1->trigger();
+    import1->trigger();
     EXPECT_EQ(s->VornColor, kModeMono);
     EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("Monochrome (R)"));
     EXPECT_EQ(s->flashMono.logo[7].data[3], 0x42);

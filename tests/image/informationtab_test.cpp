@@ -1,5 +1,6 @@
 #include "image/informationtab.h"
 #include "image/newimage.h"
+#include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,21 @@ QStringList lines(const QPlainTextEdit* m) { return m->toPlainText().split(u'\n'
 struct InfoFixture : ::testing::Test {
     std::unique_ptr<FlashState> s = FlashState::create();
     test::ScriptedPrompts prompts;
+    EditorHooks hooks{*s};
     std::unique_ptr<InformationTab> tab;
     int refreshes = 0;
     QStringList valuesAtRefresh;
     int holdsAtRefresh = -1;
+    test::RefreshProbe probe{[this] {
+        ++refreshes;
+        valuesAtRefresh = lines(tab->memoInfR());
+        holdsAtRefresh = s->syncHolds;
+    }};
 
     void SetUp() override {
         resetAllImages(*s);
-        tab = std::make_unique<InformationTab>(*s, prompts);
-        tab->setRefreshFlash([this] {
-            ++refreshes;
-            valuesAtRefresh = lines(tab->memoInfR());
-            holdsAtRefresh = s->syncHolds;
-        });
+        tab = std::make_unique<InformationTab>(*s, prompts, hooks);
+        hooks.registerEditor(EditorRole::Logo, &probe);
     }
     // A user's choice: the combo changes, then `activated`.
     static void choose(QComboBox* c, int index) {
@@ -94,14 +97,14 @@ TEST_F(InfoFixture, TypeChoices) {
 
 TEST_F(InfoFixture, GrayIsRefusedAndFallsBackToMono) {
     s->flashMono.Color = 9;
-    s->EditLogo = true;
+    s->EditedFont16 = true;
     choose(tab->ccColor(), 3);
     EXPECT_EQ(prompts.reports, QStringList{"This mode is not useable!"});
     EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("Monochrome (R)"));
     EXPECT_EQ(s->VornColor, kModeMono);
     EXPECT_EQ(s->flashMono.Color, 0);
     EXPECT_EQ(s->flashcolor.Color, 2);
-    EXPECT_TRUE(s->EditLogo);
+    EXPECT_TRUE(s->EditedFont16);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(values()[9], QStringLiteral("64"));
 }

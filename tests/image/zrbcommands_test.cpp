@@ -1,6 +1,7 @@
 #include "image/edition.h"
 #include "image/newimage.h"
 #include "image/zrbcommands.h"
+#include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,16 @@ struct ZrbFixture : ::testing::Test {
     test::ScriptedPrompts prompts;
     QTemporaryDir dir;
     QStringList calls;
-    int holdsAtRefresh = -1;
-    ZrbImportHooks hooks;
+    EditorHooks hooks{*s};
+    std::unique_ptr<test::RecordingEditors> editors;
 
     void SetUp() override {
         resetAllImages(*s);
-        hooks.selectType = [this](int i) { calls << QStringLiteral("selectType %1").arg(i); };
-        hooks.makeNewFlashMono = [this] {
-            calls << QStringLiteral("makeNewFlashMono");
-            resetImage(*s, kModeMono);
-        };
-        hooks.tsInformationShow = [this] { calls << QStringLiteral("tsInformationShow"); };
-        hooks.refreshFlash = [this] {
-            calls << QStringLiteral("refreshFlash");
-            holdsAtRefresh = s->syncHolds;
-        };
+        editors = std::make_unique<test::RecordingEditors>(hooks, calls, *s);
+        // Only the logo editor follows the flush, resets and refreshes here.
+        for (EditorRole r : {EditorRole::Anim, EditorRole::Font8, EditorRole::Font16, EditorRole::Font32,
+                             EditorRole::Font64})
+            hooks.registerEditor(r, nullptr);
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
     QByteArray fileBytes(const QString& p) const {
@@ -47,7 +43,7 @@ struct ZrbFixture : ::testing::Test {
     }
     void exportTo(const QString& p) {
         prompts.files.push_back(p);
-        Export2Click(*s, prompts);
+        Export2Click(*s, prompts, hooks);
     }
     void importFrom(const QString& p) {
         prompts.files.push_back(p);
@@ -79,7 +75,7 @@ TEST_F(ZrbFixture, DialogIsTheZrbDialog) {
         EXPECT_TRUE(d.startDir.isEmpty());
         EXPECT_FALSE(d.confirmOverwrite);
     }
-    EXPECT_TRUE(calls.isEmpty());  // cancelled: nothing happens
+    EXPECT_EQ(calls, QStringList({"logoFlush", "logoFlush"}));  // cancelled: nothing else happens
     EXPECT_EQ(s->VornColor, kModeColor);
 }
 
@@ -122,8 +118,10 @@ TEST_F(ZrbFixture, ImportInColourModeSwitchesToMono) {
     EXPECT_EQ(m.anim[20].frames, 1);  // default again
     EXPECT_EQ(m.LedX, 32);
     EXPECT_EQ(m.LedY, 16);
-    EXPECT_EQ(calls, (QStringList{"selectType 0", "makeNewFlashMono", "tsInformationShow", "refreshFlash"}));
-    EXPECT_GT(holdsAtRefresh, 0);
+    EXPECT_EQ(calls.mid(calls.lastIndexOf(QStringLiteral("logoFlush")) + 1),
+              (QStringList{"type0", "logoReset0", "info", "logo"}));
+    ASSERT_EQ(editors->logo.holds.size(), 1);
+    EXPECT_GT(editors->logo.holds[0], 0);
     EXPECT_EQ(s->syncHolds, 0);
     EXPECT_TRUE(prompts.reports.isEmpty() && prompts.questions.isEmpty());
 }
@@ -163,7 +161,7 @@ TEST_F(ZrbFixture, FailedReadOrWriteIsReportedAndLosesNothing) {
     importFrom(missing);
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains(missing));
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(calls, QStringList{"logoFlush"});
     EXPECT_EQ(s->VornColor, kModeColor);
     EXPECT_TRUE(s->EditAnim);
     EXPECT_EQ(s->flashMono.logo[5].data[0], 0x77);

@@ -27,6 +27,9 @@ protected:
         qputenv("HOME", oldHome_);
     }
 
+    TUsbClass* usb() const { return form_->findChild<TUsbClass*>(); }
+    QAction* action(const char* name) const { return form_->findChild<QAction*>(QLatin1String(name)); }
+
     QTemporaryDir home_;
     QByteArray oldHome_;
     std::unique_ptr<FlashState> state_ = FlashState::create();
@@ -38,40 +41,41 @@ protected:
 
 TEST_F(PendriveMenuTest, WatcherAndChooserAreMadeAndTheMenuIsLive) {
     TMainForm& f = *form_;
-    ASSERT_NE(f.USB, nullptr);
-    EXPECT_EQ(f.USB->parent(), &f);
-    ASSERT_NE(f.dialogs.FormPendrive, nullptr);
-    EXPECT_EQ(f.dialogs.FormPendrive->parentWidget(), &f);
-    for (QAction* a : {f.Formatpendrive1, f.Loadfrompendrive1, f.Savetopendrive1}) EXPECT_TRUE(a->isEnabled());
+    ASSERT_NE(usb(), nullptr);
+    EXPECT_EQ(usb()->parent(), &f);
+    ASSERT_NE(f.dialogs().FormPendrive, nullptr);
+    EXPECT_EQ(f.dialogs().FormPendrive->parentWidget(), &f);
+    for (const char* name : {"Formatpendrive1", "Loadfrompendrive1", "Savetopendrive1"})
+        EXPECT_TRUE(action(name)->isEnabled());
 
-    f.Formatpendrive1->trigger();
-    f.Loadfrompendrive1->trigger();
+    action("Formatpendrive1")->trigger();
+    action("Loadfrompendrive1")->trigger();
     EXPECT_EQ(prompts_.reports, (QStringList{"Not implemented yet", "Not implemented yet"}));
 }
 
 TEST_F(PendriveMenuTest, WatcherEventsKeepTheStickAndSaveWritesIt) {
     TMainForm& f = *form_;
     QTemporaryDir stick;
-    f.stick.USB_Insert = true;
-    f.stick.USB_Drive = stick.path();
+    f.stick().USB_Insert = true;
+    f.stick().USB_Drive = stick.path();
     state_->EditLogo = true;
-    f.Savetopendrive1->trigger();
+    action("Savetopendrive1")->trigger();
     EXPECT_EQ(QFileInfo(stick.filePath("zvflash.bin")).size(), 921520);  // colour mode after start-up
     EXPECT_EQ(prompts_.reports, QStringList{stickSavedText()});
     EXPECT_FALSE(state_->anyEdited());
 
-    emit f.USB->OnUsbChange(true, "Optical Mouse", "usb", "Mouse");  // any USB device forgets the stick
-    EXPECT_FALSE(f.stick.USB_Insert);
-    EXPECT_EQ(f.stick.USB_Name, "Mouse");
-    emit f.USB->OnDevVolume(false, stick.path());
-    EXPECT_EQ(f.stick.USB_Drive, stick.path());
+    emit usb()->OnUsbChange(true, "Optical Mouse", "usb", "Mouse");  // any USB device forgets the stick
+    EXPECT_FALSE(f.stick().USB_Insert);
+    EXPECT_EQ(f.stick().USB_Name, "Mouse");
+    emit usb()->OnDevVolume(false, stick.path());
+    EXPECT_EQ(f.stick().USB_Drive, stick.path());
 }
 
 TEST_F(PendriveMenuTest, StickFileIsTheFileSaveFlashAsWrites) {
     TMainForm& f = *form_;
     QTemporaryDir stick;
-    f.stick.USB_Insert = true;
-    f.stick.USB_Drive = stick.path();
+    f.stick().USB_Insert = true;
+    f.stick().USB_Drive = stick.path();
     for (ColorMode mode : {kModeMono, kModeDual, kModeColor}) {
         SCOPED_TRACE(mode);
         state_->VornColor = mode;
@@ -79,8 +83,8 @@ TEST_F(PendriveMenuTest, StickFileIsTheFileSaveFlashAsWrites) {
         bytes[1000] = std::uint8_t(0x40 + mode);
         bytes[bytes.size() - 2] = 0x7E;
         const QString asFile = stick.filePath(QStringLiteral("image%1").arg(mode));
-        ASSERT_TRUE(f.SaveFlash(asFile));
-        f.Savetopendrive1->trigger();
+        ASSERT_TRUE(f.commands().SaveFlash(asFile));
+        action("Savetopendrive1")->trigger();
         QFile a(asFile), b(stick.filePath("zvflash.bin"));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         const QByteArray saved = a.readAll();
@@ -92,5 +96,5 @@ TEST_F(PendriveMenuTest, StickFileIsTheFileSaveFlashAsWrites) {
 
 TEST_F(PendriveMenuTest, WatcherGoesFirstOnClose) {
     form_->close();
-    EXPECT_EQ(form_->USB, nullptr);
+    EXPECT_EQ(usb(), nullptr);
 }

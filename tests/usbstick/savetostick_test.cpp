@@ -49,6 +49,7 @@ bool allFlagsSet(const FlashState& s) {
 
 struct SaveFixture {
     std::unique_ptr<FlashState> state = FlashState::create();
+    EditorHooks hooks{*state};
     ScriptedPrompts prompts;
     FixedDrives drives;
     StickState stick{drives};
@@ -65,7 +66,7 @@ struct SaveFixture {
         state->EditLogo = state->EditAnim = true;
         state->EditedFont8 = state->EditedFont16 = state->EditedFont32 = state->EditedFont64 = true;
     }
-    bool save() { return Savetopendrive(*state, prompts, stick, chooser); }
+    bool save() { return Savetopendrive(*state, prompts, stick, chooser, hooks); }
     QString stickFile() const { return QDir(stickDir.path()).filePath("zvflash.bin"); }
     QByteArray image() const {
         const auto b = activeImageBytes(std::as_const(*state));

@@ -1,0 +1,43 @@
+// The File menu's image commands: New, Open Flash, Save Flash, Save Flash as, with the
+// program folder they start in and the image file last used.
+#pragma once
+
+#include "app/editorhooks.h"
+#include "app/prompts.h"
+#include "image/flashstate.h"
+
+#include <QString>
+
+namespace vorn {
+
+// The program folder: "TesmiraVorn/" in the documents folder, made when missing (with
+// the documents folder itself if need be); the home folder's "TesmiraVorn/" when the
+// documents folder cannot be made. Always absolute and ending with a separator.
+QString setUpProgramFolder();
+
+class ImageCommands {
+public:
+    ImageCommands(FlashState& state, Prompts& prompts, EditorHooks& hooks);
+
+    // Start folder of the main window's file dialogs.
+    QString myPath;
+    // Image file last opened or chosen with Save Flash as; never cleared.
+    QString FlashFileName;
+
+    void mnNewClick();
+    void mnOpenFlashClick();
+    void mnSaveFlashClick();
+    void mnSaveFlashAsClick();
+    // Reads `name` into the active image when its size is right; refreshes the editors.
+    void LoadFlash(const QString& name);
+    // Writes the active image to `name` and reports it; false (after an error message)
+    // when the file could not be written.
+    bool SaveFlash(const QString& name);
+
+private:
+    FlashState& state_;
+    Prompts& prompts_;
+    EditorHooks& hooks_;
+};
+
+}  // namespace vorn
