@@ -55,7 +55,7 @@ void TMainForm::buildPages() {
         bool shown;
     };
     const PageDef pages[] = {
-        {&tsEffect, "tsEffect", "Effect", false},        {&tsPlayList, "tsPlayList", "Play List", false},
+        {nullptr, "tsEffect", "Effect", false},          {nullptr, "tsPlayList", "Play List", false},
         {&tsLogo, "tsLogo", "Logo", true},               {&tsAnim, "tsAnim", "Animation", true},
         {&tsFont8, "tsFont8", "Font 8x8", true},         {&tsFont16, "tsFont16", "Font 16x16", true},
         {&tsFont32, "tsFont32", "Font 32x32", true},     {&tsFont64, "tsFont64", "Font 64x64", true},
@@ -68,7 +68,7 @@ void TMainForm::buildPages() {
         layout->setContentsMargins(0, 0, 0, 0);
         const int i = MainPageControl->addTab(w, QLatin1String(p.caption));
         MainPageControl->setTabVisible(i, p.shown);
-        *p.page = w;
+        if (p.page) *p.page = w;
     }
     MainPageControl->setCurrentWidget(tsInformation);
     connect(MainPageControl, &QTabWidget::currentChanged, this, &TMainForm::MainPageControlChange);

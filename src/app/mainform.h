@@ -78,10 +78,9 @@ private:
     LogoTab* logoTab = nullptr;
     InformationTab* information_ = nullptr;
 
-    // Page control and its pages, in tab order. Each page has an empty QVBoxLayout.
+    // Page control and the pages the window fills (each has a QVBoxLayout); the effect
+    // and playlist pages stay empty and hidden.
     QTabWidget* MainPageControl = nullptr;
-    QWidget* tsEffect = nullptr;
-    QWidget* tsPlayList = nullptr;
     QWidget* tsLogo = nullptr;
     QWidget* tsAnim = nullptr;
     QWidget* tsFont8 = nullptr;

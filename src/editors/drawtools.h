@@ -1,6 +1,6 @@
 // Pixel-exact drawing on the editors' 24-bit working pictures, and the zoomed view.
-// The rules follow the classic raster canvas the stored pictures were drawn with:
-// lines leave out their end pixel, rectangles their right and bottom edges.
+// Lines leave out their end pixel and rectangles their right and bottom edges, so a
+// drag draws exactly the pixels the editor's users expect.
 #pragma once
 
 #include "image/records.h"

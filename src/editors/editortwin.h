@@ -44,7 +44,6 @@ struct sImgRec {
     int func = ToolPen;
     int dgSX = 0, dgSY = 0;  // start point in picture pixels
     int dgEX = 0, dgEY = 0;  // end point
-    bool dgText = false;
     int Wspolczynnik = 1;    // zoom: view pixels per picture pixel
     TextFont Font;           // the text tool's font
     QString Text = QStringLiteral("Text");

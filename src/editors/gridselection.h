@@ -1,5 +1,5 @@
 // A grid's current-cell guard: every change of the current cell (click, drag, keys,
-// code) asks first and may be refused, as a classic grid's cell-selection handler can.
+// code) asks first and may be refused (a question about unsaved edits, say).
 #pragma once
 
 #include <QItemSelectionModel>

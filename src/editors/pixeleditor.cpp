@@ -369,7 +369,6 @@ void PixelEditor::chooseTool(int func) {
 
 void PixelEditor::btnTextClick() {
     chooseTool(ToolText);
-    rec_.dgText = true;
     copyArea(imgb_, img_, twin_.areaW, twin_.areaH);  // background of the previews
     QString text;
     if (!askText_ || !askText_(rec_.Font, text)) {

@@ -85,9 +85,6 @@ public:
     void sLeftMouseUp();   // background: right button, New
     void sRightMouseUp();  // foreground: left button
 
-    // Re-zooms the view to its panel.
-    void panelResize() { editor_->panelResize(); }
-
     // ---- picture import ----
     // Until a dialog is plugged in, the import button stays disabled.
     void setImportPicture(ImportPicture dialog);
