@@ -4,6 +4,7 @@
 #include "app/forminfo.h"
 #include "app/prompts.h"
 #include "editors/logotab.h"
+#include "fonts/formgenerator.h"
 #include "image/imagefiles.h"
 #include "image/informationtab.h"
 #include "image/zrbcommands.h"
@@ -149,11 +150,11 @@ void TMainForm::buildMenu() {
     connect(Formatpendrive1, &QAction::triggered, this, &TMainForm::Formatpendrive1Click);
     connect(Loadfrompendrive1, &QAction::triggered, this, &TMainForm::Loadfrompendrive1Click);
     connect(Savetopendrive1, &QAction::triggered, this, &TMainForm::Savetopendrive1Click);
+    for (QAction* a : exp_fnt) connect(a, &QAction::triggered, this, [this, a] { exp_fnt_Click(a->data().toInt()); });
 
     // Commands built elsewhere stay disabled until they are connected.
     for (QAction* a : {Allfontstofile1, FiletoFonts1})
         a->setEnabled(false);
-    for (QAction* a : exp_fnt) a->setEnabled(false);
 }
 
 QAction* TMainForm::expFntAction(int tag) const {
@@ -349,6 +350,10 @@ void TMainForm::Loadfrompendrive1Click() { Loadfrompendrive(prompts_); }
 void TMainForm::Savetopendrive1Click() {
     if (!dialogs.FormPendrive) return;  // before the dialogs exist
     Savetopendrive(state_, prompts_, stick, *dialogs.FormPendrive);
+}
+
+void TMainForm::exp_fnt_Click(int tag) {
+    if (dialogs.FormGenerator) exportFontBankAsC(*dialogs.FormGenerator, tag);
 }
 
 }  // namespace vorn

@@ -103,6 +103,8 @@ public:
     void Formatpendrive1Click();
     void Loadfrompendrive1Click();
     void Savetopendrive1Click();
+    // Import/Export > FontNxN > bank (every item, by its tag): the bank as C source.
+    void exp_fnt_Click(int tag);
     void ChangeEvent(bool bInserted, const QString& ADevType, const QString& ADriverName,
                      const QString& AFriendlyName);
     void VolumeEvent(bool bInserted, const QString& sDrive);

@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "editors/colordialog.h"
 #include "editors/textdialog.h"
+#include "fonts/formgenerator.h"
 #include "usbstick/formpendrive.h"
 
 namespace vorn {
@@ -20,7 +21,7 @@ void createDialogs(TMainForm& main) {
     d.FormInfo = new TFormInfo(&main);
     // d.FormKeyboard = new TFormKeyboard(..., &main);
     d.FormPendrive = new TFormPendrive(main.stick, &main);
-    // d.FormGenerator = new TFormGenerator(..., &main);
+    d.FormGenerator = new TFormGenerator(main.state(), &main);
     // d.FormPreview2C = new TFormPreview2C(..., &main);
 }
 
