@@ -67,12 +67,17 @@ void appendGlyphChar(std::string& out, int c) {
     out += '\'';
 }
 
-void appendConstant(std::string& out, std::string_view what, const CTextSize& t, int bank, int value) {
-    out += "const uint8_t ";
-    out += what;
+// "<prefix>Font16x16_2": the names of one bank's constants and arrays.
+void appendName(std::string& out, std::string_view prefix, const CTextSize& t, int bank) {
+    out += prefix;
     out += t.name;
     out += '_';
     appendNumber(out, bank);
+}
+
+void appendConstant(std::string& out, std::string_view what, const CTextSize& t, int bank, int value) {
+    out += "const uint8_t ";
+    appendName(out, what, t, bank);
     out += " = ";
     appendNumber(out, value);
     out += ";\n";
@@ -124,10 +129,8 @@ QString bankText(const Font& f, int bankNumber, int from, int end) {
     appendConstant(out, "Start", t, bankNumber, from);
     appendConstant(out, "EndFont", t, bankNumber, end);
     appendConstant(out, "Height", t, bankNumber, height);
-    out += "\nconst uint8_t Widths";
-    out += t.name;
-    out += '_';
-    appendNumber(out, bankNumber);
+    out += "\nconst uint8_t ";
+    appendName(out, "Widths", t, bankNumber);
     out += '[';
     appendNumber(out, count);
     out += "] = {\n";
@@ -136,9 +139,7 @@ QString bankText(const Font& f, int bankNumber, int from, int end) {
     out += "\nconst ";
     out += t.rowType;
     out += ' ';
-    out += t.name;
-    out += '_';
-    appendNumber(out, bankNumber);
+    appendName(out, "", t, bankNumber);
     out += '[';
     appendNumber(out, count);
     out += "][";
