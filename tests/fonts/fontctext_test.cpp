@@ -42,7 +42,8 @@ void fillBank(Font& f, unsigned seed) {
 template <class Font>
 QString rowLine(const Font& f, int g, int y) {
     QString s = QStringLiteral("\ts");
-    for (int x = 0; x < FontTraits<Font>::N; ++x) s += glyphPixel(f, g, x, y) ? QStringLiteral(" X") : QStringLiteral(" _");
+    for (int x = 0; x < FontTraits<Font>::N; ++x)
+        s += glyphPixel(f, g, x, y) ? QStringLiteral(" X") : QStringLiteral(" _");
     return s + QStringLiteral(" ,");
 }
 
@@ -99,7 +100,9 @@ TEST_F(FontCTextTest, Bank2Of16x16From32To127LineForLine) {
         "const uint16_t Font16x16_2[96][16] = {{",
     };
     for (int i = 32; i <= 127; ++i) {
-        const QString ch = i == 92 ? QStringLiteral("'\\\\'") : i == 127 ? QStringLiteral("'\\x7F'") : QString(QChar(i));
+        const QString ch = i == 92    ? QStringLiteral("'\\\\'")
+                           : i == 127 ? QStringLiteral("'\\x7F'")
+                                      : QString(QChar(i));
         want << QStringLiteral("\t// Pos: %1 ASCII: %2").arg(i).arg(ch);
         for (int y = 0; y < 16; ++y) want << rowLine(bank2, i, y);
         want << (i == 127 ? QStringLiteral("}};") : QStringLiteral("},{"));
@@ -197,7 +200,8 @@ TEST_F(FontCTextTest, GlyphCommentLines) {
     }
     for (const QString& line : l) {
         EXPECT_FALSE(line.endsWith(u'\\')) << line.toStdString();
-        for (QChar c : line) EXPECT_TRUE(c == u'\t' || (c >= u' ' && c != QChar(0x7F) && (c < QChar(0x80) || c >= QChar(0xA0))));
+        for (QChar c : line)
+            EXPECT_TRUE(c == u'\t' || (c >= u' ' && c != QChar(0x7F) && (c < QChar(0x80) || c >= QChar(0xA0))));
     }
 }
 
