@@ -4,6 +4,7 @@
 #include "app/forminfo.h"
 #include "app/prompts.h"
 #include "editors/logotab.h"
+#include "fonts/formgenerator.h"
 #include "image/informationtab.h"
 #include "image/zrbcommands.h"
 #include "usbstick/formpendrive.h"
@@ -113,8 +114,9 @@ void TMainForm::buildMenu() {
             QAction* a = sub->addAction(QString::number(k + 1));
             a->setObjectName(QStringLiteral("exp_fnt_%1").arg(fm.firstTag + k));
             a->setData(fm.firstTag + k);
-            a->setEnabled(false);  // until the bank export is connected
-            exp_fnt << a;
+            connect(a, &QAction::triggered, this, [this, a] {
+                exportFontBankAsC(required(dialogs_.FormGenerator, "FormGenerator"), a->data().toInt());
+            });
         }
     }
     Allfontstofile1 = item(mnImportExport, "Allfontstofile1", QStringLiteral("Export fonts to file"), nullptr);
@@ -156,6 +158,7 @@ void TMainForm::dialogsCreated() {
     required(d.FormColor, "FormColor");
     required(d.FormInfo, "FormInfo");
     required(d.FormPendrive, "FormPendrive");
+    required(d.FormGenerator, "FormGenerator");
 }
 
 void TMainForm::MainPageControlChange(int) {

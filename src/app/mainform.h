@@ -9,7 +9,6 @@
 #include "image/imagecommands.h"
 #include "usbstick/stickstate.h"
 
-#include <QList>
 #include <QMainWindow>
 
 class QAction;
@@ -90,8 +89,6 @@ private:
     QWidget* tsKeyboard = nullptr;
     QWidget* tsInformation = nullptr;
 
-    // Import/Export > FontNxN > "1".."k": data() holds the tag (1..8, 161..164, 321, 322, 641, 642).
-    QList<QAction*> exp_fnt;
     QAction* Allfontstofile1 = nullptr;
     QAction* FiletoFonts1 = nullptr;
 };

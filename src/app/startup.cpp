@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "editors/colordialog.h"
 #include "editors/textdialog.h"
+#include "fonts/formgenerator.h"
 #include "usbstick/formpendrive.h"
 
 namespace vorn {
@@ -16,6 +17,7 @@ void createDialogs(TMainForm& main) {
     d.FormColor = new TFormColor(&main);
     d.FormInfo = new TFormInfo(&main);
     d.FormPendrive = new TFormPendrive(main.stick(), &main);
+    d.FormGenerator = new TFormGenerator(main.state(), &main);
     main.dialogsCreated();
 }
 

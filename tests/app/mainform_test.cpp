@@ -9,6 +9,7 @@
 #include "image/newimage.h"
 #include "support/editing.h"
 #include "support/recordingeditor.h"
+#include "support/mainwindow.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
@@ -38,35 +39,7 @@ QByteArray readAll(const QString& path) {
 
 const QString kCloseQuestion = QStringLiteral("Do you really want close Vorn Manager before save all Your stuff?");
 
-struct MainFormTest : ::testing::Test {
-    QTemporaryDir home;
-    QByteArray oldHome = qgetenv("HOME");
-    std::unique_ptr<FlashState> s = FlashState::create();
-    test::ScriptedPrompts script;
-    std::unique_ptr<TMainForm> w;
-
-    void SetUp() override {
-        qputenv("HOME", home.path().toLocal8Bit());
-        QDir(home.path()).mkdir(QStringLiteral("Documents"));
-    }
-    void TearDown() override {
-        w.reset();
-        qputenv("HOME", oldHome);
-    }
-    TMainForm& form() {
-        if (!w) {
-            w = std::make_unique<TMainForm>(*s, script);
-            createDialogs(*w);
-        }
-        return *w;
-    }
-    template <class T = QWidget>
-    T* child(const char* name) {
-        T* c = form().findChild<T*>(QLatin1String(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    QAction* action(const char* name) { return child<QAction>(name); }
+struct MainFormTest : test::MainWindowTest {
     QByteArray allImages() {
         QByteArray out;
         for (int m = 0; m < 3; ++m) {
