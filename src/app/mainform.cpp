@@ -7,6 +7,8 @@
 #include "image/imagefiles.h"
 #include "image/informationtab.h"
 #include "image/zrbcommands.h"
+#include "keyboard/devanagari.h"
+#include "keyboard/keyboardtab.h"
 #include "usbstick/formpendrive.h"
 #include "usbstick/savetostick.h"
 #include "usbstick/usbclass.h"
@@ -189,6 +191,10 @@ void TMainForm::FormCreate() {
     hooks_.setInformation({.tsInformationShow = [this] { information_->tsInformationShow(); },
                            .selectType = [this](int index) { information_->selectType(index); }});
     information_->InfoFormCreate();
+    keyboardTab = new KeyboardTab;
+    tsKeyboard->layout()->addWidget(keyboardTab);
+    keyboardTab->InitVowel();
+    keyboardTab->RunOnce();
 }
 
 void TMainForm::setUpProgramFolder() {
@@ -196,6 +202,10 @@ void TMainForm::setUpProgramFolder() {
     myPath = docs + QStringLiteral("/TesmiraVorn/");
     QDir dir(myPath);
     if (!dir.exists()) QDir().mkdir(myPath);  // one level; a failure is harmless
+}
+
+QString TMainForm::GetDevanagari(char16_t key, std::uint8_t Control) const {
+    return vorn::GetDevanagari(key, Control);
 }
 
 void TMainForm::MainPageControlChange(int) {

@@ -18,6 +18,7 @@ class QTabWidget;
 namespace vorn {
 
 class InformationTab;
+class KeyboardTab;
 class LogoTab;
 class Prompts;
 class TUsbClass;
@@ -48,6 +49,8 @@ public:
     TUsbClass* USB = nullptr;
     // The "Logo" tab: logo list, size bars, record sync, pixel editor (page tsLogo).
     LogoTab* logoTab = nullptr;
+    // The hidden "Keyboard" page: Devanagari tables and their editors (page tsKeyboard).
+    KeyboardTab* keyboardTab = nullptr;
 
     // Page control and its pages, in tab order. Each page has an empty QVBoxLayout.
     QTabWidget* MainPageControl = nullptr;
@@ -113,6 +116,9 @@ public:
     void MakeNewFlashDual() { hooks_.MakeNewFlashDual(); }
     void MakeNewFlashColor() { hooks_.MakeNewFlashColor(); }
     void tsInformationShow() { hooks_.tsInformationShow(); }
+    // The Devanagari key cap of a key (its plain US character) in a modifier state; the
+    // on-screen keyboard reads its caps here.
+    QString GetDevanagari(char16_t key, std::uint8_t Control) const;
 
     // Close question: false keeps the window open.
     void FormCloseQuery(bool& canClose);

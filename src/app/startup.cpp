@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "editors/colordialog.h"
 #include "editors/textdialog.h"
+#include "keyboard/formkeyboard.h"
 #include "usbstick/formpendrive.h"
 
 namespace vorn {
@@ -18,7 +19,8 @@ void createDialogs(TMainForm& main) {
     // d.FormImport = new TFormImport(..., &main);        // takes main.myPath as its start folder
     // d.FormImportAnim = new TFormImportAnim(..., &main);
     d.FormInfo = new TFormInfo(&main);
-    // d.FormKeyboard = new TFormKeyboard(..., &main);
+    d.FormKeyboard = new TFormKeyboard(
+        [&main](char16_t key, std::uint8_t control) { return main.GetDevanagari(key, control); }, &main);
     d.FormPendrive = new TFormPendrive(main.stick, &main);
     // d.FormGenerator = new TFormGenerator(..., &main);
     // d.FormPreview2C = new TFormPreview2C(..., &main);
