@@ -106,11 +106,13 @@ QWidget* TFormKeyboard::buildBottomPanel() {
     CurvyPanel1 = new QFrame(this);
     CurvyPanel1->setObjectName(QStringLiteral("CurvyPanel1"));
     CurvyPanel1->setFixedHeight(90);
-    CurvyPanel1->setStyleSheet(QStringLiteral("QFrame#CurvyPanel1 { background-color: #C0C0C0; border-radius: 12px; }"));
+    CurvyPanel1->setStyleSheet(
+        QStringLiteral("QFrame#CurvyPanel1 { background-color: #C0C0C0; border-radius: 12px; }"));
 
     Label2 = new QLabel(QStringLiteral("Charset"), CurvyPanel1);
     cbCharset = new QComboBox(CurvyPanel1);
-    cbCharset->addItems({QStringLiteral("Standard ASCII"), QStringLiteral("Polskie"), QStringLiteral("Devanagari India")});
+    cbCharset->addItems(
+        {QStringLiteral("Standard ASCII"), QStringLiteral("Polskie"), QStringLiteral("Devanagari India")});
     cbCharset->setCurrentIndex(Polskie);
     Label1 = new QLabel(QStringLiteral("Sign"), CurvyPanel1);
     edSign = new QLineEdit(CurvyPanel1);
@@ -229,6 +231,7 @@ void TFormKeyboard::KeyDrawing(std::uint8_t control) {
 }
 
 void TFormKeyboard::KeyPressed() {
+    if (bmpSrc.isNull()) return;  // only while the dialog is open, right after KeyDrawing
     QImage& pic = Img->picture();
     auto mark = [&](std::initializer_list<int> inverted, std::initializer_list<int> framed) {
         for (int nr : inverted) invertKey(pic, keyRect(kb, nr));

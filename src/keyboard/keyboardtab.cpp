@@ -175,7 +175,8 @@ void KeyboardTab::eVowelKeyKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     cbVowelShift->setChecked(modifiers & Qt::ShiftModifier);
     VowelKey = static_cast<std::uint8_t>(key & 0xFF);
     const QString hex = QStringLiteral("%1").arg(VowelKey, 2, 16, QLatin1Char('0')).toUpper();
-    lVowelKeyCode->setText(QStringLiteral("\"%1\" %2 $%3").arg(QString(QChar(VowelKey)), QString::number(VowelKey), hex));
+    lVowelKeyCode->setText(
+        QStringLiteral("\"%1\" %2 $%3").arg(QString(QChar(VowelKey)), QString::number(VowelKey), hex));
 }
 
 void KeyboardTab::eVowelKeyChange() {

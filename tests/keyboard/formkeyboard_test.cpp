@@ -247,7 +247,8 @@ TEST(FormKeyboard, DevanagariCapsRenderAsGlyphsNotBoxes) {
     QString all;
     for (const auto& row : ckDev)
         for (int c = 1; c < 5; ++c) all += QString::fromUtf16(row[c].data(), qsizetype(row[c].size()));
-    for (QChar c : all) EXPECT_TRUE(raw.supportsCharacter(c)) << std::hex << int(c.unicode()) << " in " << raw.familyName().toStdString();
+    for (QChar c : all)
+        EXPECT_TRUE(raw.supportsCharacter(c)) << std::hex << int(c.unicode()) << " in " << raw.familyName().toStdString();
     for (quint32 g : raw.glyphIndexesForString(all)) EXPECT_NE(g, 0u);
 
     auto render = [&](const QString& s) {
