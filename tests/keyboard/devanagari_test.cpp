@@ -90,7 +90,7 @@ TEST(Devanagari, GloskaRecordsAreBuiltFromTheLetterTable) {
 
 TEST(Devanagari, LetterTableAndCapsAgreeExceptDigitsAndNna) {
     // Every letter of the letter table is typed with the same key and modifiers as the
-    // caps show (a cap may carry a lead blank), except the ten digits (plain there, Alt on
+    // caps show (a cap may start with a blank), except the ten digits (plain there, Alt on
     // the caps) and U+0923.
     const GloskaTable g = GloskaDevanagariSet();
     QStringList differ;
