@@ -7,6 +7,7 @@
 #include "fonts/formgenerator.h"
 #include "image/informationtab.h"
 #include "image/zrbcommands.h"
+#include "keyboard/keyboardtab.h"
 #include "usbstick/formpendrive.h"
 #include "usbstick/savetostick.h"
 #include "usbstick/usbclass.h"
@@ -149,6 +150,11 @@ void TMainForm::FormCreate() {
     tsInformation->layout()->addWidget(information_);
     hooks_.setInformation({.tsInformationShow = [this] { information_->tsInformationShow(); },
                            .selectType = [this](int index) { information_->selectType(index); }});
+    // The Devanagari tables and their page, which stays hidden.
+    auto* keyboard = new KeyboardTab;
+    tsKeyboard->layout()->addWidget(keyboard);
+    keyboard->InitVowel();
+    keyboard->RunOnce();
 }
 
 void TMainForm::dialogsCreated() {
@@ -159,6 +165,7 @@ void TMainForm::dialogsCreated() {
     required(d.FormInfo, "FormInfo");
     required(d.FormPendrive, "FormPendrive");
     required(d.FormGenerator, "FormGenerator");
+    required(d.FormKeyboard, "FormKeyboard");
 }
 
 void TMainForm::MainPageControlChange(int) {

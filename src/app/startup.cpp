@@ -5,6 +5,8 @@
 #include "editors/colordialog.h"
 #include "editors/textdialog.h"
 #include "fonts/formgenerator.h"
+#include "keyboard/devanagari.h"
+#include "keyboard/formkeyboard.h"
 #include "usbstick/formpendrive.h"
 
 namespace vorn {
@@ -16,6 +18,7 @@ void createDialogs(TMainForm& main) {
     d.FormGetText = new TFormGetText(main.prompts(), &main);
     d.FormColor = new TFormColor(&main);
     d.FormInfo = new TFormInfo(&main);
+    d.FormKeyboard = new TFormKeyboard(&GetDevanagari, &main);
     d.FormPendrive = new TFormPendrive(main.stick(), &main);
     d.FormGenerator = new TFormGenerator(main.state(), &main);
     main.dialogsCreated();

@@ -1,0 +1,91 @@
+#include "keyboard/formkeyboard.h"
+#include "keyboard/keyboardtab.h"
+#include "support/mainwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vorn;
+
+namespace {
+
+struct KeyboardStartUp : test::MainWindowTest {};
+
+}  // namespace
+
+TEST_F(KeyboardStartUp, GloskaIsBuiltAndTheKeyboardPageStaysHidden) {
+    KeyboardTab* tab = child<KeyboardTab>("KeyboardTab");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(child("tsKeyboard")->isAncestorOf(tab));
+    const GloskaTable expected = GloskaDevanagariSet();
+    for (int i = 0; i < kGloskaRows; ++i) {
+        EXPECT_EQ(tab->Gloska[std::size_t(i)].key, expected[std::size_t(i)].key);
+        EXPECT_EQ(tab->Gloska[std::size_t(i)].control, expected[std::size_t(i)].control);
+        EXPECT_EQ(tab->Gloska[std::size_t(i)].devanagari, expected[std::size_t(i)].devanagari);
+    }
+    EXPECT_EQ(tab->Gloska[59].devanagari, QStringLiteral("\u0937"));
+    const QImage vowel = tab->ImgVowel->pixmap().toImage();
+    EXPECT_EQ(vowel.size(), QSize(16, 16));
+    EXPECT_EQ(vowel.pixelColor(7, 7), QColor(Qt::white));
+    EXPECT_EQ(tab->cbVowel->currentText(), "Fonts 16x16 bank 2");
+    EXPECT_EQ(tab->sgKey->item(0, 0), nullptr);  // the clusters stay out of every grid
+
+    // Visit every tab a user can reach: nothing of the keyboard page is ever on screen.
+    form().show();
+    auto* pages = child<QTabWidget>("MainPageControl");
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(child("tsKeyboard"))));
+    for (int i = 0; i < pages->count(); ++i) {
+        if (!pages->isTabVisible(i)) continue;
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_FALSE(tab->isVisible());
+        for (const QWidget* w : tab->findChildren<QWidget*>())
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(KeyboardStartUp, KeyboardDialogIsCreatedOnceWithTheDevanagariCaps) {
+    TFormKeyboard* d = form().dialogs().FormKeyboard;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->parent(), &form());
+    EXPECT_EQ(d->cbCharset->currentText(), "Polskie");
+    d->cbCharset->setCurrentIndex(TFormKeyboard::DevanagariIndia);
+    EXPECT_EQ(d->KeyCap(18, kShift), QStringLiteral("\u0925"));
+    EXPECT_EQ(d->KeyCap(kSpaceKey, kNoModifier), " ");
+}
+
+TEST(KeyboardTab, ClusterButtonCopiesTheWholeTable) {
+    KeyboardTab tab;
+    tab.Button1Click();
+    EXPECT_EQ(tab.sgKey->rowCount(), 400);
+    EXPECT_EQ(tab.sgKey->columnCount(), kZbitkiColumns);
+    EXPECT_EQ(tab.sgKey->item(8, 0)->text(), QStringLiteral("\u0915\u094D\u0937\u094D\u092E"));
+    EXPECT_EQ(tab.sgKey->item(198, 9)->text(), "y");
+    EXPECT_EQ(tab.sgKey->item(198, 13)->text(), QStringLiteral("\u092F"));
+    EXPECT_TRUE(tab.sgKey->item(0, 4)->text().isEmpty());
+    EXPECT_EQ(tab.sgKey->item(231, 0), nullptr);
+}
+
+TEST(KeyboardTab, VowelKeyFieldShowsTheKeyAndItsModifiers) {
+    KeyboardTab tab;
+    QTest::keyPress(tab.eVowelKey, Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(tab.lVowelKeyCode->text(), "\"A\" 65 $41");
+    EXPECT_TRUE(tab.cbVowelShift->isChecked());
+    EXPECT_FALSE(tab.cbVowelAlt->isChecked());
+    EXPECT_EQ(tab.VowelKey, 65);
+    tab.eVowelKey->setText(QStringLiteral("xyz"));
+    EXPECT_EQ(tab.eVowelKey->text(), "y");  // more than one character: the second-to-last stays
+    QTest::mouseClick(tab.eVowelKey, Qt::LeftButton);
+    EXPECT_TRUE(tab.eVowelKey->text().isEmpty());
+    EXPECT_FALSE(tab.cbVowelShift->isChecked());
+}
