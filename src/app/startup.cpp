@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "editors/colordialog.h"
 #include "editors/textdialog.h"
+#include "fonts/formimportfont.h"
 #include "usbstick/formpendrive.h"
 
 namespace vorn {
@@ -13,7 +14,7 @@ void createDialogs(TMainForm& main) {
     // The order is fixed: a dialog's constructor may rely on the ones before it and on
     // main.myPath. Each line is filled in when its dialog is built.
     d.FormGetText = new TFormGetText(main.prompts(), &main);
-    // d.FormImportFont = new TFormImportFont(..., &main);
+    d.FormImportFont = new TFormImportFont(main.prompts(), &main);
     d.FormColor = new TFormColor(&main);
     // d.FormImport = new TFormImport(..., &main);        // takes main.myPath as its start folder
     // d.FormImportAnim = new TFormImportAnim(..., &main);
