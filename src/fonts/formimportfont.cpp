@@ -268,6 +268,11 @@ bool TFormImportFont::ShowModals(int size) {
 
 void TFormImportFont::repaintGrid() { sg->viewport()->repaint(); }
 
+void TFormImportFont::refreshView() {
+    showFace();
+    repaintGrid();
+}
+
 void TFormImportFont::sgDrawCell(QPainter& p, int col, int row, const QRect& r) const {
     if (col < 0 || col >= kGlyphCodes) return;
     const sfont& f = model_.Fonty[std::size_t(col)];
@@ -308,8 +313,7 @@ void TFormImportFont::sgDrawCell(QPainter& p, int col, int row, const QRect& r) 
 void TFormImportFont::sgSelectCell(int col) {
     model_.Selected = col;
     edSign->setText(model_.Fonty[std::size_t(col)].FontSign);  // runs edSignChange when the text changes
-    showFace();
-    repaintGrid();
+    refreshView();
 }
 
 void TFormImportFont::edSignChange(const QString& text) {
@@ -320,34 +324,33 @@ void TFormImportFont::edSignChange(const QString& text) {
 void TFormImportFont::rgLangsClick(int index) {
     model_.Lang = index;
     model_.RefreshLang();  // the pictures stay until each glyph is rendered again
-    showFace();
-    repaintGrid();
+    refreshView();
 }
 
 void TFormImportFont::bImportFontClick() {
     if (model_.ImportFont &&
         !prompts_.confirm(QStringLiteral("You already import fonts. Do you want really import new font?")))
         return;
-    QFont chosen = model_.FontDialogFont;
-    if (!prompts_.chooseFont(chosen)) return;
-    model_.FontDialogFont = chosen;
-    model_.ImportFont = true;
-    model_.setFontAll(chosen, model_.FontDialogCharset);
-    showFace();
-    repaintGrid();
+    runFontChooser(true);  // starts from what the chooser last showed
 }
 
 void TFormImportFont::SpeedButton3Click() {
     const sfont& f = model_.Fonty[std::size_t(model_.Selected)];
     model_.FontDialogFont = chooserFont(f);
     model_.FontDialogCharset = f.FontCharset;
+    runFontChooser(false);
+}
+
+void TFormImportFont::runFontChooser(bool allGlyphs) {
     QFont chosen = model_.FontDialogFont;
     if (!prompts_.chooseFont(chosen)) return;
     model_.FontDialogFont = chosen;
     model_.ImportFont = true;
-    model_.setFontOne(chosen, model_.FontDialogCharset);
-    showFace();
-    repaintGrid();
+    if (allGlyphs)
+        model_.setFontAll(chosen, model_.FontDialogCharset);
+    else
+        model_.setFontOne(chosen, model_.FontDialogCharset);
+    refreshView();
 }
 
 void TFormImportFont::adjustClick(Adjust a, bool allGlyphs) {
@@ -355,8 +358,7 @@ void TFormImportFont::adjustClick(Adjust a, bool allGlyphs) {
         model_.adjustAll(a);
     else
         model_.adjustOne(a);
-    showFace();
-    repaintGrid();
+    refreshView();
 }
 
 void TFormImportFont::sbOpenFontsClick() {
@@ -382,8 +384,7 @@ void TFormImportFont::sbOpenFontsClick() {
                        model_.Lang);
     }
     model_.RipAll(model_.FontSize);
-    showFace();
-    repaintGrid();
+    refreshView();
 }
 
 void TFormImportFont::sbSaveFontsClick() {

@@ -66,7 +66,9 @@ public:
 
 private:
     QGroupBox* makeAdjustGroup(const QString& title, bool allGlyphs);
+    void runFontChooser(bool allGlyphs);
     void showFace();
+    void refreshView();  // the face label and the grid
 
     Prompts& prompts_;
     FontImportModel model_;
