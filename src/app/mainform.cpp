@@ -161,6 +161,7 @@ void TMainForm::dialogsCreated() {
     const AppDialogs& d = dialogs_;
     // Every dialog the editors and commands use must exist from here on.
     required(d.FormGetText, "FormGetText");
+    required(d.FormImportFont, "FormImportFont");
     required(d.FormColor, "FormColor");
     required(d.FormInfo, "FormInfo");
     required(d.FormPendrive, "FormPendrive");

@@ -5,6 +5,7 @@
 #include "editors/colordialog.h"
 #include "editors/textdialog.h"
 #include "fonts/formgenerator.h"
+#include "fonts/formimportfont.h"
 #include "keyboard/devanagari.h"
 #include "keyboard/formkeyboard.h"
 #include "usbstick/formpendrive.h"
@@ -16,6 +17,7 @@ void createDialogs(TMainForm& main) {
     // The order is fixed: a dialog's constructor may rely on the ones before it and on
     // the main window's program folder.
     d.FormGetText = new TFormGetText(main.prompts(), &main);
+    d.FormImportFont = new TFormImportFont(main.prompts(), &main);
     d.FormColor = new TFormColor(&main);
     d.FormInfo = new TFormInfo(&main);
     d.FormKeyboard = new TFormKeyboard(&GetDevanagari, &main);

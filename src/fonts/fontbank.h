@@ -4,6 +4,7 @@
 
 #include "image/flashstate.h"
 
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -70,6 +71,16 @@ void setGlyphPixel(Font& f, int g, int x, int y, bool lit) {
     constexpr int N = FontTraits<Font>::N;
     const Row bit = static_cast<Row>(Row{1} << (N - 1 - x));
     f.data[g][y] = lit ? static_cast<Row>(f.data[g][y] | bit) : static_cast<Row>(f.data[g][y] & ~bit);
+}
+
+// Advance width by the glyph editor's rule: the 1-based column of the rightmost lit pixel
+// plus one, over all N rows; 1 for an empty glyph, N + 1 for one lit in its last column.
+template <class Font>
+int glyphWidth(const Font& f, int g) {
+    constexpr int N = FontTraits<Font>::N;
+    std::uint64_t acc = 0;
+    for (int y = 0; y < N; ++y) acc |= f.data[g][y];
+    return N + 1 - (acc ? std::countr_zero(acc) : N);
 }
 
 // Bank array of one size inside any image layout that holds font8..font64.

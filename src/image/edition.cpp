@@ -2,8 +2,6 @@
 
 #include "image/imagefiles.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstring>
 
@@ -73,26 +71,7 @@ void CopyToVornWLT(FlashState& s, bool fileOldExist) {
 }
 
 bool readZrbFile(const QString& path, QByteArray& bytes, QString& reason) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        reason = f.errorString();
-        return false;
-    }
-    constexpr qint64 kMax = sizeof(sflashMonoZRB);
-    QByteArray buf(kMax, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < kMax) {
-        const qint64 n = f.read(buf.data() + got, kMax - got);
-        if (n < 0) {
-            reason = f.errorString();
-            return false;
-        }
-        if (n == 0) break;
-        got += n;
-    }
-    buf.truncate(got);
-    bytes = std::move(buf);
-    return true;
+    return readFileHead(path, sizeof(sflashMonoZRB), bytes, reason);
 }
 
 bool writeZrbFile(const FlashState& s, const QString& path, QString& reason) {

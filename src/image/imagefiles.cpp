@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <utility>
 
 namespace vorn {
 
@@ -57,6 +58,29 @@ ImageRead readImageFile(const QString& path, std::size_t expectedSize) {
     }
     r.status = ImageRead::Ok;
     return r;
+}
+
+bool readFileHead(const QString& path, std::size_t maxBytes, QByteArray& bytes, QString& reason) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        reason = f.errorString();
+        return false;
+    }
+    const auto max = static_cast<qint64>(maxBytes);
+    QByteArray buf(max, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < max) {
+        const qint64 n = f.read(buf.data() + got, max - got);
+        if (n < 0) {
+            reason = f.errorString();
+            return false;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    buf.truncate(got);
+    bytes = std::move(buf);
+    return true;
 }
 
 QString writeImageFile(const QString& path, std::span<const std::uint8_t> bytes) {

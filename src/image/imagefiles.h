@@ -37,6 +37,10 @@ struct ImageRead {
 // Reads `path` (read access only) when it is exactly `expectedSize` bytes long.
 ImageRead readImageFile(const QString& path, std::size_t expectedSize);
 
+// Reads at most `maxBytes` from the start of `path`, for the files taken without a size
+// test (a shorter file gives fewer bytes). False with the reason when it cannot be read.
+bool readFileHead(const QString& path, std::size_t maxBytes, QByteArray& bytes, QString& reason);
+
 // Writes `bytes` to `path` through a save file, so a failure leaves an old file whole.
 // Empty on success, else the reason.
 QString writeImageFile(const QString& path, std::span<const std::uint8_t> bytes);
