@@ -163,9 +163,10 @@ TEST_F(ImportFontCommandTest, EverySizeFillsItsBankInTheActiveMode) {
         sel.EditFontBank[std::size_t(si)] = kFontSizes[si].banks - 1;
         ASSERT_TRUE(run(si, true)) << si;
     }
-    EXPECT_EQ(s->flashDual.font8[7].width['I'], glyphWidth(s->flashDual.font8[7], 'I'));
-    EXPECT_GT(s->flashDual.font16[3].width['W'], 8);
-    EXPECT_NE(s->flashDual.font64[1].data['M'][30], 0u);
-    EXPECT_EQ(s->flashcolor.font64[1].data['M'][30], 0u);
+    constexpr int I = 'I', W = 'W', M = 'M';
+    EXPECT_EQ(s->flashDual.font8[7].width[I], glyphWidth(s->flashDual.font8[7], I));
+    EXPECT_GT(s->flashDual.font16[3].width[W], 8);
+    EXPECT_NE(s->flashDual.font64[1].data[M][30], 0u);
+    EXPECT_EQ(s->flashcolor.font64[1].data[M][30], 0u);
     EXPECT_FALSE(sbImportFontClick(*s, sel, 4, dlg, early[0]));  // no such size: nothing shown
 }
