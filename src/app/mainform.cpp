@@ -3,6 +3,7 @@
 #include "app/appinfo.h"
 #include "app/forminfo.h"
 #include "app/prompts.h"
+#include "editors/logofiles.h"
 #include "editors/logotab.h"
 #include "image/imagefiles.h"
 #include "image/informationtab.h"
@@ -182,6 +183,7 @@ void TMainForm::FormCreate() {
     //    preparation runs RefreshHeightFont): created here into tsFont8..tsFont64.
     // 7.-8. Program folder, the start folder of the main window's file dialogs.
     setUpProgramFolder();
+    logoTab->files->startFolder = myPath;
     // 9. Information tab (InfoFormCreate), Devanagari tables (InitVowel, RunOnce).
     information_ = new InformationTab(state_, prompts_);
     tsInformation->layout()->addWidget(information_);

@@ -3,6 +3,7 @@
 #include "app/forminfo.h"
 #include "app/mainform.h"
 #include "editors/colordialog.h"
+#include "editors/preview2c.h"
 #include "editors/textdialog.h"
 #include "usbstick/formpendrive.h"
 
@@ -21,7 +22,7 @@ void createDialogs(TMainForm& main) {
     // d.FormKeyboard = new TFormKeyboard(..., &main);
     d.FormPendrive = new TFormPendrive(main.stick, &main);
     // d.FormGenerator = new TFormGenerator(..., &main);
-    // d.FormPreview2C = new TFormPreview2C(..., &main);
+    d.FormPreview2C = new TFormPreview2C(main.prompts(), &main);
 }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include "app/appdialogs.h"
 #include "app/prompts.h"
 #include "editors/gridselection.h"
+#include "editors/logofiles.h"
 #include "editors/slotcodec.h"
 #include "editors/textdialog.h"
 #include "image/bitmap.h"
@@ -163,6 +164,12 @@ LogoTab::LogoTab(FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
     connect(btnImportPicture, &QPushButton::clicked, this, &LogoTab::btnImportPictureClick);
     auto* functions = new QVBoxLayout(gbFunction);
     functions->addWidget(btnImportPicture);
+    files = new LogoFileCommands(state_, prompts_, dialogs_,
+                                 {.selectedRow = [this] { return dgLogoRowCell; },
+                                  .flushEdits = [this] { if (LogoTimer->isActive()) LogoTimerTimer(); },
+                                  .resetList = [this] { resetList(); }},
+                                 gbFunction);
+    for (QPushButton* b : files->buttons()) functions->addWidget(b);
     functions->addStretch();
 
     auto* sizes = new QGridLayout;

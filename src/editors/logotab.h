@@ -24,6 +24,7 @@ class QTimer;
 namespace vorn {
 
 struct AppDialogs;
+class LogoFileCommands;
 class Prompts;
 
 class LogoTab : public QWidget {
@@ -102,6 +103,8 @@ public:
     // The "Function" box: the tab's commands (the logo file commands join it).
     QGroupBox* gbFunction = nullptr;
     QPushButton* btnImportPicture = nullptr;
+    // The logo file commands, their buttons in the "Function" box.
+    LogoFileCommands* files = nullptr;
 
 private:
     // Steps 3 to 7 of a selection: slot ARow - 1 into the working picture, bars and
