@@ -77,7 +77,8 @@ bool encodeGif(const std::vector<QImage>& frames, QSize screen, QByteArray& out,
             std::fill(line.begin(), line.end(), GifPixelType(0));
             if (y < frame.height()) {
                 const uchar* px = frame.constScanLine(y);  // B, G, R
-                for (int x = 0; x < std::min(w, frame.width()); ++x, px += 3)
+                const int n = std::min(w, frame.width());
+                for (int x = 0; x < n; ++x, px += 3)
                     line[std::size_t(x)] = GifPixelType((px[2] ? 1 : 0) | (px[1] ? 2 : 0) | (px[0] ? 4 : 0));
             }
             ok = EGifPutLine(gif, line.data(), w) == GIF_OK;

@@ -1,6 +1,7 @@
 #include "editors/animfiles.h"
 
 #include "image/imagetraits.h"
+#include "support/filebytes.h"
 #include "support/newimages.h"
 #include "support/scriptedprompts.h"
 
@@ -16,13 +17,9 @@
 #include <cstring>
 
 using namespace vorn;
+using test::readAll;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray anims(const FlashState& s) {
     const auto b = collectionBytes(s, Collection::Anims);
@@ -65,10 +62,7 @@ protected:
     QString collectionFile(const QString& name, ColorMode mode) {
         auto other = test::newImages(mode);
         withActiveImage(*other, [](auto& img) { img.anim[0].sizeX = 48; });
-        QFile f(path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        const auto bytes = collectionBytes(std::as_const(*other), Collection::Anims);
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        EXPECT_TRUE(test::writeAll(path(name), collectionBytes(std::as_const(*other), Collection::Anims)));
         return path(name);
     }
 };

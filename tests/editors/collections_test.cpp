@@ -4,6 +4,7 @@
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 
+#include "support/filebytes.h"
 #include "support/newimages.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,13 @@
 #include <vector>
 
 using namespace vorn;
+using test::readAll;
 
 namespace {
 
 void setLogoBit(std::uint8_t* plane, int x, int y) { plane[(x / 8) * 64 + y] |= std::uint8_t(0x80 >> (x % 8)); }
 void setFrameBit(std::uint8_t* plane, int frame, int x, int y) {
     plane[frame * 256 + (x / 8) * 32 + y] |= std::uint8_t(0x80 >> (x % 8));
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -295,10 +292,7 @@ TEST(GifAnimation, ScreenOfThePictureSizeAndFrameCountLimits) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.gif"));
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    ASSERT_TRUE(test::writeAll(path, QByteArray("old")));
     EXPECT_FALSE(SaveGifAnimation(*s, 30, 1, QSize(64, 32), path).isEmpty());
     EXPECT_FALSE(SaveGifAnimation(*s, 0, 1, QSize(0, 32), path).isEmpty());
     EXPECT_EQ(readAll(path), "old") << "a failed export leaves the old file";

@@ -11,6 +11,7 @@
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
+#include "support/filebytes.h"
 #include "support/scriptedprompts.h"
 
 #include <QClipboard>
@@ -28,22 +29,13 @@
 #include <cstring>
 
 using namespace vorn;
+using test::readAll;
+using test::writeAll;
 
 namespace {
 
 void setBit(std::uint8_t* plane, int x, int y) { plane[(x / 8) * 64 + y] |= std::uint8_t(0x80 >> (x % 8)); }
 bool bitOf(const std::uint8_t* plane, int x, int y) { return (plane[(x / 8) * 64 + y] >> (7 - x % 8)) & 1; }
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, std::span<const std::uint8_t> bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-}
 
 QByteArray logos(const FlashState& s) {
     const auto b = collectionBytes(s, Collection::Logos);
@@ -97,7 +89,7 @@ protected:
             for (int i = 0; i < 16; ++i) setBit(planesOf(img.logo[0])[0], 3 * i, i);
             img.logo[int(std::size(img.logo)) - 1].sizeX = 99;  // the last slot, also in dual mode
         });
-        writeAll(path(name), collectionBytes(std::as_const(*other), Collection::Logos));
+        EXPECT_TRUE(writeAll(path(name), collectionBytes(std::as_const(*other), Collection::Logos)));
         return path(name);
     }
 };
@@ -240,7 +232,7 @@ TEST_F(LogoFilesTest, FailedWritesAreReportedAndNeverAsSaved) {
 
     // A slot without pixels (only from a file) writes nothing over an old picture.
     const QString old = path(QStringLiteral("old.bmp"));
-    writeAll(old, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("old"), 3));
+    ASSERT_TRUE(writeAll(old, QByteArray("old")));
     state->flashcolor.logo[0].sizeX = 0;
     prompts.files = {old};
     files().btnSavePictureClick();
