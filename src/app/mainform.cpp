@@ -3,6 +3,7 @@
 #include "app/appinfo.h"
 #include "app/forminfo.h"
 #include "app/prompts.h"
+#include "editors/logofiles.h"
 #include "editors/logotab.h"
 #include "fonts/formgenerator.h"
 #include "image/informationtab.h"
@@ -146,6 +147,7 @@ void TMainForm::FormCreate() {
     state_.VornColor = kModeColor;
     // The program folder, start folder of the main window's file dialogs.
     commands_.myPath = setUpProgramFolder();
+    logoTab->files->startFolder = commands_.myPath;
     information_ = new InformationTab(state_, prompts_, hooks_);
     tsInformation->layout()->addWidget(information_);
     hooks_.setInformation({.tsInformationShow = [this] { information_->tsInformationShow(); },
@@ -167,6 +169,7 @@ void TMainForm::dialogsCreated() {
     required(d.FormPendrive, "FormPendrive");
     required(d.FormGenerator, "FormGenerator");
     required(d.FormKeyboard, "FormKeyboard");
+    required(d.FormPreview2C, "FormPreview2C");
 }
 
 void TMainForm::MainPageControlChange(int) {

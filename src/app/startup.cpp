@@ -3,6 +3,7 @@
 #include "app/forminfo.h"
 #include "app/mainform.h"
 #include "editors/colordialog.h"
+#include "editors/preview2c.h"
 #include "editors/textdialog.h"
 #include "fonts/formgenerator.h"
 #include "fonts/formimportfont.h"
@@ -23,6 +24,7 @@ void createDialogs(TMainForm& main) {
     d.FormKeyboard = new TFormKeyboard(&GetDevanagari, &main);
     d.FormPendrive = new TFormPendrive(main.stick(), &main);
     d.FormGenerator = new TFormGenerator(main.state(), &main);
+    d.FormPreview2C = new TFormPreview2C(main.prompts(), &main);
     main.dialogsCreated();
 }
 

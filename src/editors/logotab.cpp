@@ -1,11 +1,15 @@
 #include "editors/logotab.h"
 
 #include "app/prompts.h"
+#include "editors/logofiles.h"
 #include "editors/slotcodec.h"
 #include "image/imagetraits.h"
 
+#include <QGroupBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <iterator>
 
@@ -32,6 +36,12 @@ const SlotTabKind kLogoTab{
 
 LogoTab::LogoTab(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, QWidget* parent)
     : SlotEditorTab(kLogoTab, state, prompts, dialogs, parent) {
+    files = new LogoFileCommands(state_, prompts_, dialogs_,
+                                 {.selectedRow = [this] { return dgLogoRowCell; },
+                                  .flushEdits = [this] { flush(); },
+                                  .resetList = [this] { refreshFlash(); }},
+                                 gbFunction);
+    for (QPushButton* b : files->buttons()) functionBox()->addWidget(b);
     InitLogo();
 }
 

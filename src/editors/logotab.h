@@ -6,6 +6,8 @@
 
 namespace vorn {
 
+class LogoFileCommands;
+
 extern const SlotTabKind kLogoTab;
 
 class LogoTab : public SlotEditorTab {
@@ -19,6 +21,9 @@ public:
     // The selected list row: the selected slot plus one. Every slot access uses slot
     // dgLogoRowCell - 1 of the active image.
     int dgLogoRowCell = 1;
+
+    // The collection file, picture and C export commands of the "Function" box.
+    LogoFileCommands* files = nullptr;
 
     // Start-up of the editor: undo reset, editor state, view, list on its first row.
     void InitLogo();

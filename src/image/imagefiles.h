@@ -44,5 +44,9 @@ bool readFileHead(const QString& path, std::size_t maxBytes, QByteArray& bytes, 
 // Writes `bytes` to `path` through a save file, so a failure leaves an old file whole.
 // Empty on success, else the reason.
 QString writeImageFile(const QString& path, std::span<const std::uint8_t> bytes);
+inline QString writeImageFile(const QString& path, const QByteArray& bytes) {
+    return writeImageFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          static_cast<std::size_t>(bytes.size())));
+}
 
 }  // namespace vorn

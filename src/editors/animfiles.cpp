@@ -1,0 +1,39 @@
+#include "editors/animfiles.h"
+
+#include "editors/gifexport.h"
+
+namespace vorn {
+
+AnimFileCommands::AnimFileCommands(FlashState& state, Prompts& prompts, AnimFileHooks hooks, QWidget* buttonParent)
+    : SlotFileCommands(state, prompts, hooks.flushEdits, hooks.resetList, buttonParent), hooks_(std::move(hooks)) {
+    btnOpenAnims = addButton("btnOpenAnims", QStringLiteral("Open all anims"), [this] { btnOpenAnimsClick(); });
+    btnSaveAnims = addButton("btnSaveAnims", QStringLiteral("Save all anims"), [this] { btnSaveAnimsClick(); });
+    btnSaveAnim = addButton("btnSaveAnim", QStringLiteral("Save Anim"), [this] { btnSaveAnimClick(); });
+}
+
+void AnimFileCommands::stopPlayback() const {
+    if (hooks_.stopPlayback) hooks_.stopPlayback();
+}
+
+void AnimFileCommands::btnOpenAnimsClick() {
+    stopPlayback();
+    openCollection(Collection::Anims);
+}
+
+void AnimFileCommands::btnSaveAnimsClick() {
+    stopPlayback();
+    saveCollection(Collection::Anims);
+}
+
+void AnimFileCommands::btnSaveAnimClick() {
+    stopPlayback();
+    const int slot = hooks_.selectedSlot();
+    saveAndReport(dialogSpec(QStringLiteral("Save animation to GIF format"),
+                             QStringLiteral("GIF Animation (*.gif)|*.gif|All files (*.*)|*.*"), QStringLiteral("*.gif"),
+                             kCollectionName + QString::number(slot)),
+                  QStringLiteral("Animation saved to file "), [this, slot](const QString& path) {
+                      return SaveGifAnimation(state_, slot, hooks_.frameCount(), hooks_.pictureSize(), path);
+                  });
+}
+
+}  // namespace vorn

@@ -1,0 +1,58 @@
+#include "editors/logofiles.h"
+
+#include "app/appdialogs.h"
+#include "editors/logoexport.h"
+#include "editors/preview2c.h"
+#include "image/imagefiles.h"
+
+#include <iterator>
+
+namespace vorn {
+
+LogoFileCommands::LogoFileCommands(FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
+                                   LogoFileHooks hooks, QWidget* buttonParent)
+    : SlotFileCommands(state, prompts, hooks.flushEdits, hooks.resetList, buttonParent),
+      dialogs_(dialogs),
+      selectedRow_(std::move(hooks.selectedRow)) {
+    btnOpenAllLogos = addButton("btnOpenAllLogos", QStringLiteral("Open all logos"), [this] { btnOpenAllLogosClick(); });
+    btnSaveAllLogos = addButton("btnSaveAllLogos", QStringLiteral("Save all logos"), [this] { btnSaveAllLogosClick(); });
+    btnSavePicture = addButton("btnSavePicture", QStringLiteral("Save Picture"), [this] { btnSavePictureClick(); });
+    btnExportLogo = addButton("btnExportLogo", QStringLiteral("Export logo to C"), [this] { btnExportLogoClick(); });
+}
+
+void LogoFileCommands::btnOpenAllLogosClick() { openCollection(Collection::Logos); }
+
+void LogoFileCommands::btnSaveAllLogosClick() { saveCollection(Collection::Logos); }
+
+void LogoFileCommands::btnSavePictureClick() {
+    const int row = selectedRow_();
+    saveAndReport(dialogSpec(QStringLiteral("Save logo as bitmap picture"),
+                             QStringLiteral("Picture bitmap (*.bmp)|*.bmp|All files (*.*)|*.*"), QStringLiteral("*.bmp"),
+                             kCollectionName + QString::number(row)),
+                  QStringLiteral("Bitmap saved to file "), [this, row](const QString& path) {
+                      // From the record, so the picture is the slot as the sync stored it.
+                      const QByteArray bmp = logoBitmapFile(state_, row - 1);
+                      if (bmp.isEmpty()) return QStringLiteral("logo %1 has no pixels").arg(row);
+                      return writeImageFile(path, bmp);
+                  });
+}
+
+void LogoFileCommands::btnExportLogoClick() { LogoColor2C(selectedRow_() - 1); }
+
+void LogoFileCommands::LogoColor2C(int Index) {
+    TFormPreview2C* preview = dialogs_.FormPreview2C;
+    if (!preview) return;
+    if (flushEdits_) flushEdits_();
+    // Always the colour image; in mono mode rows 25..64 have no colour slot behind them.
+    const QStringList lines = LogoColor2CLines(state_.flashcolor, Index);
+    if (lines.isEmpty()) {
+        prompts_.report(QStringLiteral("Logo %1 has no color version to export: the color image holds logos 1 to %2.")
+                            .arg(Index + 1)
+                            .arg(std::size(state_.flashcolor.logo)));
+        return;
+    }
+    preview->setLines(lines);
+    preview->exec();
+}
+
+}  // namespace vorn

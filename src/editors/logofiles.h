@@ -1,0 +1,41 @@
+// The logo tab's file commands: all logos of the active image to and from a collection
+// file, the selected logo as a BMP picture and the selected colour logo as C text.
+#pragma once
+
+#include "editors/slotfiles.h"
+
+namespace vorn {
+
+struct AppDialogs;
+
+// What the commands need from the logo tab.
+struct LogoFileHooks {
+    std::function<int()> selectedRow;   // dgLogoRowCell: the selected slot plus one
+    std::function<void()> flushEdits;   // a pending record sync of the working picture, now
+    std::function<void()> resetList;    // the list reset after the logos were replaced
+};
+
+class LogoFileCommands final : public SlotFileCommands {
+public:
+    // The preview dialog is looked up when used, so it may be created after the tab.
+    LogoFileCommands(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, LogoFileHooks hooks,
+                     QWidget* buttonParent);
+
+    void btnOpenAllLogosClick();
+    void btnSaveAllLogosClick();
+    void btnSavePictureClick();
+    void btnExportLogoClick();
+    // Fills the preview with the C text of colour logo slot `Index` and shows it modally.
+    void LogoColor2C(int Index);
+
+    QPushButton* btnOpenAllLogos = nullptr;
+    QPushButton* btnSaveAllLogos = nullptr;
+    QPushButton* btnSavePicture = nullptr;
+    QPushButton* btnExportLogo = nullptr;
+
+private:
+    const AppDialogs& dialogs_;
+    std::function<int()> selectedRow_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,82 @@
+#include "editors/slotfiles.h"
+
+#include "image/imagefiles.h"
+
+#include <QPushButton>
+
+namespace vorn {
+
+SlotFileCommands::SlotFileCommands(FlashState& state, Prompts& prompts, std::function<void()> flushEdits,
+                                   std::function<void()> resetList, QWidget* buttonParent)
+    : QObject(buttonParent),
+      state_(state),
+      prompts_(prompts),
+      flushEdits_(std::move(flushEdits)),
+      resetList_(std::move(resetList)),
+      buttonParent_(buttonParent) {}
+
+QPushButton* SlotFileCommands::addButton(const char* name, const QString& caption, std::function<void()> click) {
+    auto* b = new QPushButton(caption, buttonParent_);
+    b->setObjectName(QLatin1String(name));
+    connect(b, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
+    buttons_ << b;
+    return b;
+}
+
+FileDialogSpec SlotFileCommands::dialogSpec(const QString& title, const QString& filter, const QString& defaultExt,
+                                            const QString& proposedName) const {
+    FileDialogSpec spec;
+    spec.title = title;
+    spec.filter = filter;
+    spec.defaultExt = defaultExt;
+    spec.proposedName = proposedName;
+    spec.startDir = startFolder;
+    return spec;
+}
+
+void SlotFileCommands::openCollection(Collection c) {
+    if (collectionBytes(state_, c).empty()) return;  // no image for the mode
+    const CollectionKind& kind = collectionKind(c);
+    const CollectionMode& m = kind.modes[state_.VornColor];
+    const QString path = prompts_.openFile(dialogSpec(kind.openTitle, m.openFilter, m.defaultExt, kCollectionName));
+    if (path.isEmpty()) return;
+    // A refused or unreadable file leaves the record as the editor last showed it.
+    if (flushEdits_) flushEdits_();
+    const ImageRead read = readImageFile(path, m.size);
+    if (read.status == ImageRead::Failed) {
+        prompts_.error(readErrorText(path, read.error));
+        return;
+    }
+    if (read.status == ImageRead::WrongSize) {
+        prompts_.report(kind.refusal);
+        return;
+    }
+    // The editor's picture belongs to the old collection: no sync until the list shows the new one.
+    const SyncHold hold(state_);
+    replaceCollection(state_, c,
+                      std::span(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()), std::size_t(read.bytes.size())));
+    if (resetList_) resetList_();
+}
+
+void SlotFileCommands::saveCollection(Collection c) {
+    if (collectionBytes(state_, c).empty()) return;
+    const CollectionKind& kind = collectionKind(c);
+    const CollectionMode& m = kind.modes[state_.VornColor];
+    saveAndReport(dialogSpec(kind.saveTitle, m.saveFilter, m.defaultExt, kCollectionName), kind.savedLead,
+                  [this, c](const QString& path) { return writeImageFile(path, collectionBytes(state_, c)); });
+}
+
+void SlotFileCommands::saveAndReport(const FileDialogSpec& spec, const QString& lead,
+                                     const std::function<QString(const QString& path)>& write) {
+    const QString path = prompts_.saveFile(spec);
+    if (path.isEmpty()) return;
+    if (flushEdits_) flushEdits_();  // an edit of the last 250 ms is part of what is saved
+    const QString failure = write(path);
+    if (!failure.isEmpty()) {
+        prompts_.error(writeErrorText(path, failure));
+        return;
+    }
+    prompts_.report(fileReportText(lead, path));
+}
+
+}  // namespace vorn

@@ -1,0 +1,58 @@
+// What the file commands of the logo and animation tabs share: the buttons of their
+// "Function" boxes, the collection load and save with their dialogs, size test and
+// reports, and the flush of the editor's pending edits before the record is read.
+#pragma once
+
+#include "app/prompts.h"
+#include "editors/collections.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+namespace vorn {
+
+class SlotFileCommands : public QObject {
+public:
+    // Start folder of the dialogs: the program folder.
+    QString startFolder;
+
+    // The command buttons in the order the tab shows them.
+    const QList<QPushButton*>& buttons() const { return buttons_; }
+
+protected:
+    // `flushEdits` writes a pending record sync of the editor at once; `resetList` is the
+    // list reset after the editor's collection was replaced. The buttons are made as
+    // children of `buttonParent`, which also owns the commands.
+    SlotFileCommands(FlashState& state, Prompts& prompts, std::function<void()> flushEdits,
+                     std::function<void()> resetList, QWidget* buttonParent);
+
+    QPushButton* addButton(const char* name, const QString& caption, std::function<void()> click);
+
+    FileDialogSpec dialogSpec(const QString& title, const QString& filter, const QString& defaultExt,
+                              const QString& proposedName) const;
+
+    // Open all: dialog, size test, the array replaced under a sync hold, list reset.
+    void openCollection(Collection c);
+    // Save all: dialog, the array written whole, report.
+    void saveCollection(Collection c);
+    // Shows the save dialog; on OK flushes the editor and runs `write` (empty on success,
+    // else the reason), then reports `lead` with the file or the failure.
+    void saveAndReport(const FileDialogSpec& spec, const QString& lead,
+                       const std::function<QString(const QString& path)>& write);
+
+    FlashState& state_;
+    Prompts& prompts_;
+    std::function<void()> flushEdits_;
+
+private:
+    std::function<void()> resetList_;
+    QWidget* buttonParent_;
+    QList<QPushButton*> buttons_;
+};
+
+}  // namespace vorn
