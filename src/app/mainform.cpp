@@ -4,6 +4,8 @@
 #include "app/forminfo.h"
 #include "app/prompts.h"
 #include "editors/logotab.h"
+#include "fonts/allfontscommands.h"
+#include "fonts/fonttabs.h"
 #include "image/imagefiles.h"
 #include "image/informationtab.h"
 #include "image/zrbcommands.h"
@@ -144,6 +146,8 @@ void TMainForm::buildMenu() {
     connect(mnExit, &QAction::triggered, this, &TMainForm::mnExitClick);
     connect(mnInformation, &QAction::triggered, this, &TMainForm::mnInformationClick);
     connect(mnAbout, &QAction::triggered, this, &TMainForm::mnAboutClick);
+    connect(Allfontstofile1, &QAction::triggered, this, &TMainForm::Allfontstofile1Click);
+    connect(FiletoFonts1, &QAction::triggered, this, &TMainForm::FiletoFonts1Click);
     connect(Import1, &QAction::triggered, this, &TMainForm::Import1Click);
     connect(Export2, &QAction::triggered, this, &TMainForm::Export2Click);
     connect(Formatpendrive1, &QAction::triggered, this, &TMainForm::Formatpendrive1Click);
@@ -151,8 +155,6 @@ void TMainForm::buildMenu() {
     connect(Savetopendrive1, &QAction::triggered, this, &TMainForm::Savetopendrive1Click);
 
     // Commands built elsewhere stay disabled until they are connected.
-    for (QAction* a : {Allfontstofile1, FiletoFonts1})
-        a->setEnabled(false);
     for (QAction* a : exp_fnt) a->setEnabled(false);
 }
 
@@ -180,8 +182,12 @@ void TMainForm::FormCreate() {
     state_.VornColor = kModeColor;
     // 5.-6. Animation list rows and the four glyph editors (8, 16, 32, 64; the 64x64
     //    preparation runs RefreshHeightFont): created here into tsFont8..tsFont64.
+    fontTabs = new FontTabs(state_, prompts_, fontSelection, {tsFont8, tsFont16, tsFont32, tsFont64}, this);
+    for (FontTab* t : fontTabs->tabs()) hooks_.setFontEditor(t->n(), {.refreshFlash = [t] { t->refreshFlash(); }});
+    hooks_.setRefreshHeightFont([this] { fontTabs->RefreshHeightFont(); });
     // 7.-8. Program folder, the start folder of the main window's file dialogs.
     setUpProgramFolder();
+    fontTabs->fileDialogs().startDir = myPath;
     // 9. Information tab (InfoFormCreate), Devanagari tables (InitVowel, RunOnce).
     information_ = new InformationTab(state_, prompts_);
     tsInformation->layout()->addWidget(information_);
@@ -303,6 +309,14 @@ void TMainForm::Import1Click() {
 }
 
 void TMainForm::Export2Click() { vorn::Export2Click(state_, prompts_); }
+
+void TMainForm::Allfontstofile1Click() { vorn::Allfontstofile1Click(state_, prompts_, fontTabs->fileDialogs()); }
+
+void TMainForm::FiletoFonts1Click() {
+    vorn::FiletoFonts1Click(state_, prompts_, fontTabs->fileDialogs(),
+                            {.refreshFlash = [this] { RefreshFlash(); },
+                             .refreshHeightFont = [this] { hooks_.RefreshHeightFont(); }});
+}
 
 void TMainForm::mnSaveFlashAsClick() {
     const ImageFileKind& kind = imageFileKind(state_.VornColor);

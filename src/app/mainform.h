@@ -4,6 +4,7 @@
 
 #include "app/appdialogs.h"
 #include "app/editorhooks.h"
+#include "fonts/fontselection.h"
 #include "image/flashstate.h"
 #include "usbstick/stickstate.h"
 
@@ -17,6 +18,7 @@ class QTabWidget;
 
 namespace vorn {
 
+class FontTabs;
 class InformationTab;
 class LogoTab;
 class Prompts;
@@ -48,6 +50,9 @@ public:
     TUsbClass* USB = nullptr;
     // The "Logo" tab: logo list, size bars, record sync, pixel editor (page tsLogo).
     LogoTab* logoTab = nullptr;
+    // The current glyph and bank of each font size, and the four font tabs (tsFont8..tsFont64).
+    FontSelection fontSelection;
+    FontTabs* fontTabs = nullptr;
 
     // Page control and its pages, in tab order. Each page has an empty QVBoxLayout.
     QTabWidget* MainPageControl = nullptr;
@@ -96,6 +101,9 @@ public:
     void LoadFlash(const QString& name);
     // False (after an error message) when the file could not be written.
     bool SaveFlash(const QString& name);
+    // Import/Export > "Export fonts to file" / "Import file to fonts".
+    void Allfontstofile1Click();
+    void FiletoFonts1Click();
     // ZRB > Import / Export.
     void Import1Click();
     void Export2Click();

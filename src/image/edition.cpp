@@ -2,8 +2,6 @@
 
 #include "image/imagefiles.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstring>
 
@@ -73,25 +71,12 @@ void CopyToVornWLT(FlashState& s, bool fileOldExist) {
 }
 
 bool readZrbFile(const QString& path, QByteArray& bytes, QString& reason) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        reason = f.errorString();
+    ImageRead r = readFileHead(path, sizeof(sflashMonoZRB));
+    if (r.status != ImageRead::Ok) {
+        reason = r.error;
         return false;
     }
-    constexpr qint64 kMax = sizeof(sflashMonoZRB);
-    QByteArray buf(kMax, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < kMax) {
-        const qint64 n = f.read(buf.data() + got, kMax - got);
-        if (n < 0) {
-            reason = f.errorString();
-            return false;
-        }
-        if (n == 0) break;
-        got += n;
-    }
-    buf.truncate(got);
-    bytes = std::move(buf);
+    bytes = std::move(r.bytes);
     return true;
 }
 

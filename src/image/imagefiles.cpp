@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cstring>
 
 namespace vorn {
 
@@ -57,6 +58,39 @@ ImageRead readImageFile(const QString& path, std::size_t expectedSize) {
     }
     r.status = ImageRead::Ok;
     return r;
+}
+
+ImageRead readFileHead(const QString& path, std::size_t maxBytes) {
+    ImageRead r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = f.errorString();
+        return r;
+    }
+    const auto max = static_cast<qint64>(maxBytes);
+    QByteArray buf(max, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < max) {
+        const qint64 n = f.read(buf.data() + got, max - got);
+        if (n < 0) {
+            r.error = f.errorString();
+            return r;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    buf.truncate(got);
+    r.bytes = std::move(buf);
+    r.status = ImageRead::Ok;
+    return r;
+}
+
+QString readIntoLeadingBytes(const QString& path, std::span<std::uint8_t> record) {
+    if (record.empty()) return QStringLiteral("there is nothing to read into");
+    const ImageRead r = readFileHead(path, record.size());
+    if (r.status != ImageRead::Ok) return r.error;
+    if (!r.bytes.isEmpty()) std::memcpy(record.data(), r.bytes.constData(), static_cast<std::size_t>(r.bytes.size()));
+    return {};
 }
 
 QString writeImageFile(const QString& path, std::span<const std::uint8_t> bytes) {
