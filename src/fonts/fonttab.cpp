@@ -53,7 +53,7 @@ namespace {
 constexpr int kPictureSize = 451;  // the editing image control and its picture
 constexpr int kGlyphArea = 450;    // the glyph is stretched over all but its last column and row
 constexpr int kPreviewSize = 128;
-constexpr QRgb kGridBackground = 0xFF808080u;
+constexpr QRgb kBankGridGrey = 0xFF808080u;
 
 const QString kLoadQuestion = QStringLiteral("You already have a edited font. Do you want really to load font?");
 const QString kClearQuestion = QStringLiteral("You already have a edited font. Do you want really to clear font?");
@@ -66,6 +66,9 @@ QImage whitePicture(int w, int h) {
 }
 
 QString sized(const char* name, int n) { return QLatin1String(name) + QString::number(n); }
+
+// The one character whose code is the glyph code.
+QString glyphCharacter(int code) { return QString(QChar(char16_t(code))); }
 
 QToolButton* speedButton(QWidget* parent, const QString& text, const QString& name) {
     auto* b = new QToolButton(parent);
@@ -275,9 +278,9 @@ void FontTab::buildEditor() {
     cross->addWidget(sbDown, 2, 1);
     cross->setColumnStretch(3, 1);
     auto* spins = new QGridLayout;
-    spins->addWidget(colouredLabel(QStringLiteral("Width:"), 0xFF800000u, gbFontEditor), 0, 0);
+    spins->addWidget(colouredLabel(QStringLiteral("Width:"), kGridMaroon, gbFontEditor), 0, 0);
     spins->addWidget(edWidth, 0, 1);
-    spins->addWidget(colouredLabel(QStringLiteral("Line:"), 0xFF008000u, gbFontEditor), 1, 0);
+    spins->addWidget(colouredLabel(QStringLiteral("Line:"), kGridGreen, gbFontEditor), 1, 0);
     spins->addWidget(edLine, 1, 1);
     auto* side = new QVBoxLayout;
     side->addWidget(gbPreview);
@@ -329,7 +332,7 @@ void FontTab::buildBrowser() {
     sgF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgF->viewport()->setCursor(Qt::PointingHandCursor);
     QPalette pal = sgF->palette();
-    pal.setColor(QPalette::Base, QColor::fromRgb(kGridBackground));
+    pal.setColor(QPalette::Base, QColor::fromRgb(kBankGridGrey));
     sgF->setPalette(pal);
     sgF->setItemDelegate(new BankCellDelegate(*this, sgF));
     auto* guard = new GuardedSelectionModel(sgF->model(), sgF);
@@ -414,7 +417,7 @@ void FontTab::buildLayout() {
 void FontTab::prepare() {
     edLine->setValue(spec_.lineStart);  // paints the grid
     edWidth->setValue(1);
-    lASCII->setText(QString(QChar(char16_t(glyph()))));
+    lASCII->setText(glyphCharacter(glyph()));
     setBankCaption();
     Img_Siatka();
 }
@@ -545,7 +548,7 @@ void FontTab::sbPasteClick() {
 
 void FontTab::sgFDrawCell(QPainter& p, int ACol, int ARow, const QRect& Rect, bool selected) {
     if (ACol < 1 || ARow < 1) return;
-    p.fillRect(Rect, selected ? sgF->palette().highlight().color() : QColor::fromRgb(kGridBackground));
+    p.fillRect(Rect, selected ? sgF->palette().highlight().color() : QColor::fromRgb(kBankGridGrey));
     if (thumbnail_.width() != spec_.thumbSize)
         thumbnail_ = QImage(spec_.thumbSize, spec_.thumbSize, QImage::Format_RGB32);
     // Rendered afresh on every paint, so the thumbnail always shows the record.
@@ -566,7 +569,7 @@ void FontTab::sgFSelectCell(int ACol, int ARow) {
     if (const std::uint8_t* width = glyphWidthByte(state_, si_, bank(), glyph())) edWidth->setValue(*width);
     DrawFont();
     sgFRepaint();
-    lASCII->setText(QString(QChar(char16_t(glyph()))));
+    lASCII->setText(glyphCharacter(glyph()));
     if (spec_.bankRefreshesHeights) refreshHeights();
 }
 

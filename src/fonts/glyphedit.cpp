@@ -28,6 +28,7 @@ Font* bankAt(FlashState& s, int bank) {
 }
 
 bool validGlyph(int glyph) { return glyph >= 0 && glyph < 256; }
+bool validRows(const GlyphRows& g) { return g.n >= 1 && g.n <= int(g.row.size()); }
 
 // Fills columns [x0, x1) of rows [y0, y1), clipped to the picture.
 void fillRect(QImage& pic, int x0, int y0, int x1, int y1, QRgb c) {
@@ -41,19 +42,10 @@ void fillRect(QImage& pic, int x0, int y0, int x1, int y1, QRgb c) {
     }
 }
 
-constexpr QRgb kSilver = 0xFFC0C0C0u;
-constexpr QRgb kMaroon = 0xFF800000u;  // 0x000080 as 0x00BBGGRR
-constexpr QRgb kGreen = 0xFF008000u;
-
 }  // namespace
 
-int fontSizeIndex(int n) {
-    for (int i = 0; i < 4; ++i)
-        if (kFontSizes[i].n == n) return i;
-    return -1;
-}
-
 void rotateGlyph(GlyphRows& g, Rotation r) {
+    if (!validRows(g)) return;
     const int n = g.n;
     const std::uint64_t mask = rowMask(n);
     auto rows = std::span(g.row).first(static_cast<std::size_t>(n));
@@ -70,11 +62,13 @@ void rotateGlyph(GlyphRows& g, Rotation r) {
 }
 
 void negateGlyph(GlyphRows& g) {
+    if (!validRows(g)) return;
     const std::uint64_t mask = rowMask(g.n);
     for (int y = 0; y < g.n; ++y) g.row[y] = ~g.row[y] & mask;
 }
 
 int computedWidth(const GlyphRows& g) {
+    if (!validRows(g)) return 0;
     std::uint64_t acc = 0;
     for (int y = 0; y < g.n; ++y) acc |= g.row[y];
     const int k = acc ? std::countr_zero(acc) : g.n;
@@ -163,25 +157,20 @@ GlyphCell glyphCellAt(int X, int Y, int w, int h, int n) {
 void stretchGlyph(const GlyphRows& g, QImage& pic, int w, int h) {
     w = std::min(w, pic.width());
     h = std::min(h, pic.height());
-    if (w <= 0 || h <= 0 || pic.depth() != 32) return;
+    if (w <= 0 || h <= 0 || pic.depth() != 32 || !validRows(g)) return;
     const int n = g.n;
-    // One destination row per glyph row, copied to every picture row that shows it.
-    std::array<QRgb, 4096> line;  // wide enough for any picture the editors use
+    // One picture row per glyph row, copied to every picture row that shows it.
+    std::array<QRgb, 4096> line;  // wider than any picture the editors use
     if (w > int(line.size())) return;
-    int srcRowDone = -1;
-    const QRgb* built = nullptr;
+    int built = -1;
     for (int dy = 0; dy < h; ++dy) {
         const int sy = dy * n / h;
-        if (sy != srcRowDone) {
+        if (sy != built) {
             const std::uint64_t word = g.row[sy];
-            for (int dx = 0; dx < w; ++dx) {
-                const int sx = dx * n / w;
-                line[dx] = (word >> (n - 1 - sx)) & 1u ? kGlyphLit : kGlyphUnlit;
-            }
-            srcRowDone = sy;
-            built = line.data();
+            for (int dx = 0; dx < w; ++dx) line[dx] = (word >> (n - 1 - dx * n / w)) & 1u ? kGlyphLit : kGlyphUnlit;
+            built = sy;
         }
-        std::memcpy(pic.scanLine(dy), built, sizeof(QRgb) * static_cast<std::size_t>(w));
+        std::memcpy(pic.scanLine(dy), line.data(), sizeof(QRgb) * static_cast<std::size_t>(w));
     }
 }
 
@@ -199,9 +188,9 @@ void paintGlyphGrid(QImage& pic, int w, int h, int n, int thickness, int widthVa
     if (pic.isNull() || pic.depth() != 32 || n <= 0) return;
     const int cw = w / n, ch = h / n;
     for (int i = 0; i <= n; ++i)
-        fillRect(pic, i * cw, 0, i * cw + thickness, pic.height(), i == widthValue ? kMaroon : kSilver);
+        fillRect(pic, i * cw, 0, i * cw + thickness, pic.height(), i == widthValue ? kGridMaroon : kGridSilver);
     for (int j = 0; j <= n; ++j)
-        fillRect(pic, 0, j * ch, pic.width(), j * ch + thickness, j == lineValue ? kGreen : kSilver);
+        fillRect(pic, 0, j * ch, pic.width(), j * ch + thickness, j == lineValue ? kGridGreen : kGridSilver);
 }
 
 }  // namespace vorn

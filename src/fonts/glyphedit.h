@@ -17,10 +17,8 @@ namespace vorn {
 inline constexpr bool FlashState::*kEditedFont[4] = {&FlashState::EditedFont8, &FlashState::EditedFont16,
                                                      &FlashState::EditedFont32, &FlashState::EditedFont64};
 
-// Size index (0..3) of cell size 8, 16, 32 or 64; -1 for any other.
-int fontSizeIndex(int n);
-
 // The N rows of one glyph as N-bit words, row 0 on top; bit N-1 is the leftmost pixel.
+// The operations below do nothing (or give 0) for an N outside 1..64.
 struct GlyphRows {
     int n = 8;
     std::array<std::uint64_t, 64> row{};
@@ -68,6 +66,9 @@ GlyphCell glyphCellAt(int X, int Y, int w, int h, int n);
 
 constexpr QRgb kGlyphLit = 0xFF000000u;
 constexpr QRgb kGlyphUnlit = 0xFFFFFFFFu;
+constexpr QRgb kGridSilver = 0xFFC0C0C0u;
+constexpr QRgb kGridMaroon = 0xFF800000u;  // the Width bar (and its label)
+constexpr QRgb kGridGreen = 0xFF008000u;   // the Line bar (and its label)
 
 // The glyph stretched over the w x h area at the picture's top-left; pixel (dx, dy) shows
 // glyph pixel (dx * N / w, dy * N / h). Whatever lies outside the area stays.
