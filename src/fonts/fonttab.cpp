@@ -389,12 +389,9 @@ void FontTab::buildLayout() {
     files->addWidget(sbLoadAllFont, 1, 0);
     files->addWidget(sbSaveAllFont, 1, 1);
     files->addWidget(sbImportFont, 2, 0, 1, 2);
-    for (QAbstractButton* b : {sbOpenFont, sbSaveFont, sbLoadAllFont, sbSaveAllFont, sbImportFont})
-        b->setParent(manager);
     auto* height = new QGroupBox(QStringLiteral("Set height font"), this);
     auto* heightRow = new QVBoxLayout(height);
     heightRow->addWidget(new QLabel(QStringLiteral("Height"), height));
-    seHeight->setParent(height);
     heightRow->addWidget(seHeight);
     heightRow->addStretch();
 
