@@ -5,6 +5,11 @@
 #include "app/prompts.h"
 #include "editors/logofiles.h"
 #include "editors/logotab.h"
+#include "fonts/allfontscommands.h"
+#include "fonts/fonttabs.h"
+#include "fonts/formimportfont.h"
+#include "fonts/importfontcommand.h"
+#include "keyboard/formkeyboard.h"
 #include "fonts/formgenerator.h"
 #include "image/informationtab.h"
 #include "image/zrbcommands.h"
@@ -121,9 +126,13 @@ void TMainForm::buildMenu() {
             });
         }
     }
-    Allfontstofile1 = item(mnImportExport, "Allfontstofile1", QStringLiteral("Export fonts to file"), nullptr);
-    FiletoFonts1 = item(mnImportExport, "FiletoFonts1", QStringLiteral("Import file to fonts"), nullptr);
-    for (QAction* a : {Allfontstofile1, FiletoFonts1}) a->setEnabled(false);  // until the font tabs connect them
+    item(mnImportExport, "Allfontstofile1", QStringLiteral("Export fonts to file"),
+         [this] { Allfontstofile1Click(state_, prompts_, fontTabs->fileDialogs()); });
+    item(mnImportExport, "FiletoFonts1", QStringLiteral("Import file to fonts"), [this] {
+        FiletoFonts1Click(state_, prompts_, fontTabs->fileDialogs(),
+                          {.refreshFlash = [this] { hooks_.RefreshFlash(); },
+                           .refreshHeightFont = [this] { hooks_.RefreshHeightFont(); }});
+    });
     QMenu* zrb = mnImportExport->addMenu(QStringLiteral("ZRB"));
     item(zrb, "Import1", QStringLiteral("Import"), [this] { Import1Click(state_, prompts_, hooks_); });
     item(zrb, "Export2", QStringLiteral("Export"), [this] { Export2Click(state_, prompts_, hooks_); });
@@ -145,9 +154,17 @@ void TMainForm::FormCreate() {
     // The three new images; colour mode afterwards.
     hooks_.MakeNewFlashAll();
     state_.VornColor = kModeColor;
+    // The four glyph editors, 8 to 64, each on its page.
+    fontTabs = new FontTabs(state_, prompts_, fontSelection_, {tsFont8, tsFont16, tsFont32, tsFont64}, this);
+    for (FontTab* t : fontTabs->tabs()) {
+        hooks_.registerEditor(fontRole(t->n()), t);
+        t->setImportFont([this](FontTab& tab) { importSystemFont(tab); });
+    }
+    hooks_.setRefreshHeightFont([this] { fontTabs->RefreshHeightFont(); });
     // The program folder, start folder of the main window's file dialogs.
     commands_.myPath = setUpProgramFolder();
     logoTab->files->startFolder = commands_.myPath;
+    fontTabs->fileDialogs().startDir = commands_.myPath;
     information_ = new InformationTab(state_, prompts_, hooks_);
     tsInformation->layout()->addWidget(information_);
     hooks_.setInformation({.tsInformationShow = [this] { information_->tsInformationShow(); },
@@ -170,6 +187,7 @@ void TMainForm::dialogsCreated() {
     required(d.FormGenerator, "FormGenerator");
     required(d.FormKeyboard, "FormKeyboard");
     required(d.FormPreview2C, "FormPreview2C");
+    fontTabs->setKeyboard([this] { required(dialogs_.FormKeyboard, "FormKeyboard").ShowModals(); });
 }
 
 void TMainForm::MainPageControlChange(int) {
@@ -210,6 +228,14 @@ void TMainForm::mnAboutClick() {
     TFormInfo& info = required(dialogs_.FormInfo, "FormInfo");
     info.FormShow();
     info.exec();
+}
+
+void TMainForm::importSystemFont(FontTab& tab) {
+    bool* early[] = {&ImportEarly8, &ImportEarly16, &ImportEarly32, &ImportEarly64};
+    sbImportFontClick(state_, fontSelection_, tab.sizeIndex(), required(dialogs_.FormImportFont, "FormImportFont"),
+                      *early[tab.sizeIndex()]);
+    // The editor's picture is left as it was; only the bank grid shows the new glyphs.
+    tab.sgFRepaint();
 }
 
 void TMainForm::Savetopendrive1Click() {

@@ -5,6 +5,7 @@
 
 #include "app/appdialogs.h"
 #include "app/editorhooks.h"
+#include "fonts/fontselection.h"
 #include "image/flashstate.h"
 #include "image/imagecommands.h"
 #include "usbstick/stickstate.h"
@@ -17,6 +18,8 @@ class QTabWidget;
 
 namespace vorn {
 
+class FontTab;
+class FontTabs;
 class InformationTab;
 class LogoTab;
 class Prompts;
@@ -46,6 +49,8 @@ public:
 
     // Presets of the system-font import per size; cleared by every tab change.
     bool ImportEarly8 = false, ImportEarly16 = false, ImportEarly32 = false, ImportEarly64 = false;
+    // The current glyph and bank of each cell size.
+    FontSelection& fontSelection() { return fontSelection_; }
 
     // Close question: false keeps the window open.
     void FormCloseQuery(bool& canClose);
@@ -64,6 +69,7 @@ private:
     void mnInformationClick();
     void mnAboutClick();
     void Savetopendrive1Click();
+    void importSystemFont(FontTab& tab);
 
     FlashState& state_;
     Prompts& prompts_;
@@ -71,10 +77,12 @@ private:
     ImageCommands commands_;
     StickState stick_;
     AppDialogs dialogs_;
+    FontSelection fontSelection_;
 
     // The USB device watcher, made first by the creation; freed first on close.
     TUsbClass* USB = nullptr;
     LogoTab* logoTab = nullptr;
+    FontTabs* fontTabs = nullptr;
     InformationTab* information_ = nullptr;
 
     // Page control and the pages the window fills (each has a QVBoxLayout); the effect
@@ -89,8 +97,6 @@ private:
     QWidget* tsKeyboard = nullptr;
     QWidget* tsInformation = nullptr;
 
-    QAction* Allfontstofile1 = nullptr;
-    QAction* FiletoFonts1 = nullptr;
 };
 
 }  // namespace vorn

@@ -372,15 +372,14 @@ void TFormImportFont::sbOpenFontsClick() {
     const QString path = prompts_.openFile(spec);
     if (!path.isEmpty()) {
         lastOpenName_ = path;
-        QByteArray bytes;
-        QString reason;
-        if (!readFileHead(path, kIfntFileBytes, bytes, reason)) {
-            prompts_.error(readErrorText(path, reason));
+        const ImageRead read = readFileHead(path, kIfntFileBytes);
+        if (read.status != ImageRead::Ok) {
+            prompts_.error(readErrorText(path, read.error));
             return;
         }
         model_.ImportFont = false;
         applyIfntBytes(model_.Fonty,
-                       {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())},
+                       {reinterpret_cast<const std::uint8_t*>(read.bytes.constData()), std::size_t(read.bytes.size())},
                        model_.Lang);
     }
     model_.RipAll(model_.FontSize);

@@ -71,7 +71,13 @@ void CopyToVornWLT(FlashState& s, bool fileOldExist) {
 }
 
 bool readZrbFile(const QString& path, QByteArray& bytes, QString& reason) {
-    return readFileHead(path, sizeof(sflashMonoZRB), bytes, reason);
+    ImageRead r = readFileHead(path, sizeof(sflashMonoZRB));
+    if (r.status != ImageRead::Ok) {
+        reason = r.error;
+        return false;
+    }
+    bytes = std::move(r.bytes);
+    return true;
 }
 
 bool writeZrbFile(const FlashState& s, const QString& path, QString& reason) {

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 
 #include <array>
-#include <utility>
+#include <cstring>
 
 namespace vorn {
 
@@ -60,11 +60,12 @@ ImageRead readImageFile(const QString& path, std::size_t expectedSize) {
     return r;
 }
 
-bool readFileHead(const QString& path, std::size_t maxBytes, QByteArray& bytes, QString& reason) {
+ImageRead readFileHead(const QString& path, std::size_t maxBytes) {
+    ImageRead r;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        reason = f.errorString();
-        return false;
+        r.error = f.errorString();
+        return r;
     }
     const auto max = static_cast<qint64>(maxBytes);
     QByteArray buf(max, Qt::Uninitialized);
@@ -72,15 +73,24 @@ bool readFileHead(const QString& path, std::size_t maxBytes, QByteArray& bytes, 
     while (got < max) {
         const qint64 n = f.read(buf.data() + got, max - got);
         if (n < 0) {
-            reason = f.errorString();
-            return false;
+            r.error = f.errorString();
+            return r;
         }
         if (n == 0) break;
         got += n;
     }
     buf.truncate(got);
-    bytes = std::move(buf);
-    return true;
+    r.bytes = std::move(buf);
+    r.status = ImageRead::Ok;
+    return r;
+}
+
+QString readIntoLeadingBytes(const QString& path, std::span<std::uint8_t> record) {
+    if (record.empty()) return QStringLiteral("there is nothing to read into");
+    const ImageRead r = readFileHead(path, record.size());
+    if (r.status != ImageRead::Ok) return r.error;
+    if (!r.bytes.isEmpty()) std::memcpy(record.data(), r.bytes.constData(), static_cast<std::size_t>(r.bytes.size()));
+    return {};
 }
 
 QString writeImageFile(const QString& path, std::span<const std::uint8_t> bytes) {

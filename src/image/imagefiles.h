@@ -37,9 +37,13 @@ struct ImageRead {
 // Reads `path` (read access only) when it is exactly `expectedSize` bytes long.
 ImageRead readImageFile(const QString& path, std::size_t expectedSize);
 
-// Reads at most `maxBytes` from the start of `path`, for the files taken without a size
-// test (a shorter file gives fewer bytes). False with the reason when it cannot be read.
-bool readFileHead(const QString& path, std::size_t maxBytes, QByteArray& bytes, QString& reason);
+// Reads at most `maxBytes` from the start of `path`, without a size test: a shorter file
+// gives fewer bytes. Ok or Failed.
+ImageRead readFileHead(const QString& path, std::size_t maxBytes);
+// Reads `path` over the leading bytes of `record` (a shorter file replaces only its
+// length, a longer one is cut). Empty on success, else the reason; on a failure the
+// record is unchanged.
+QString readIntoLeadingBytes(const QString& path, std::span<std::uint8_t> record);
 
 // Writes `bytes` to `path` through a save file, so a failure leaves an old file whole.
 // Empty on success, else the reason.
