@@ -3,6 +3,7 @@
 #include "app/appinfo.h"
 #include "app/forminfo.h"
 #include "app/prompts.h"
+#include "editors/animtab.h"
 #include "editors/logotab.h"
 #include "image/informationtab.h"
 #include "image/zrbcommands.h"
@@ -138,9 +139,13 @@ void TMainForm::FormCreate() {
     logoTab = new LogoTab(state_, prompts_, dialogs_);
     tsLogo->layout()->addWidget(logoTab);
     hooks_.registerEditor(EditorRole::Logo, logoTab);
+    animTab = new AnimTab(state_, prompts_, dialogs_);
+    tsAnim->layout()->addWidget(animTab);
+    hooks_.registerEditor(EditorRole::Anim, animTab);
     // The three new images; colour mode afterwards.
     hooks_.MakeNewFlashAll();
     state_.VornColor = kModeColor;
+    animTab->repaintList();  // the animation list sized for the colour image
     // The program folder, start folder of the main window's file dialogs.
     commands_.myPath = setUpProgramFolder();
     information_ = new InformationTab(state_, prompts_, hooks_);

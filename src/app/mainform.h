@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace vorn {
 
+class AnimTab;
 class InformationTab;
 class LogoTab;
 class Prompts;
@@ -76,6 +77,7 @@ private:
     // The USB device watcher, made first by the creation; freed first on close.
     TUsbClass* USB = nullptr;
     LogoTab* logoTab = nullptr;
+    AnimTab* animTab = nullptr;
     InformationTab* information_ = nullptr;
 
     // Page control and its pages, in tab order. Each page has an empty QVBoxLayout.
