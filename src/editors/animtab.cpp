@@ -52,6 +52,14 @@ constexpr int kStripRowHeights[2] = {24, 42};
 constexpr int kPlaybackInterval = 40;
 constexpr int kMaxRate = 25;
 
+// Calls fn with animation slot `slot` of the active image, if it has one.
+template <class State, class Fn>
+void withAnimSlot(State& s, int slot, Fn&& fn) {
+    withActiveImage(s, [&](auto& img) {
+        if (slot >= 0 && slot < int(std::size(img.anim))) fn(img.anim[slot]);
+    });
+}
+
 // A frame count from a record as the strip can show it.
 int stripColumnsFor(int frames) { return std::clamp(frames, 1, kAnimFrames); }
 
@@ -120,34 +128,29 @@ void AnimTab::buildControls() {
         sgFramesAnimSelectCell(column);
     });
 
-    // The frame bar under the view, the shown frame's number beside it.
+    // The frame bar and the shown frame's number.
     sbAnimFrame = makeBar(this, "sbAnimFrame", QStringLiteral("Animation frame"), 0, kAnimFrames - 1, 0);
     PanelAnimFrame = makeLabel(this, "PanelAnimFrame", QStringLiteral("1"));
     PanelAnimFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PanelAnimFrame->setAlignment(Qt::AlignCenter);
     PanelAnimFrame->setMinimumWidth(40);
     connect(sbAnimFrame, &QScrollBar::valueChanged, this, &AnimTab::sbAnimFrameChange);
-    auto* frameRow = new QHBoxLayout;
-    frameRow->addWidget(sbAnimFrame, 1);
-    frameRow->addWidget(PanelAnimFrame);
-    leftColumn()->insertLayout(1, frameRow);
-    leftColumn()->addWidget(sgFramesAnim);
 
-    // Frame count and rate.
+    // Frame count and rate, under the size bars.
     sbFrameCount = makeBar(this, "sbFrameCount", QStringLiteral("Frame count"), 1, kAnimFrames, kAnimFrames);
     sbFrameRate = makeBar(this, "sbFrameRate", QStringLiteral("Frame rate"), 1, kMaxRate, kMaxRate);
-    for (QScrollBar* bar : {sbFrameCount, sbFrameRate}) bar->setMinimumWidth(120);
+    for (QScrollBar* bar : {sbFrameCount, sbFrameRate}) bar->setMinimumWidth(160);
     lFrameCount = makeLabel(this, "lFrameCount", QString::number(kAnimFrames));
     lFrameRate = makeLabel(this, "lFrameRate", QString::number(kMaxRate) + QStringLiteral("/[s]"));
     connect(sbFrameCount, &QScrollBar::valueChanged, this, &AnimTab::sbFrameCountChange);
     connect(sbFrameRate, &QScrollBar::valueChanged, this, &AnimTab::sbFrameRateChange);
-    auto* frames = new QGridLayout;
-    frames->addWidget(new QLabel(QStringLiteral("Frames"), this), 0, 0);
-    frames->addWidget(sbFrameCount, 0, 1);
-    frames->addWidget(lFrameCount, 0, 2);
-    frames->addWidget(new QLabel(QStringLiteral("Rate"), this), 1, 0);
-    frames->addWidget(sbFrameRate, 1, 1);
-    frames->addWidget(lFrameRate, 1, 2);
+    QGridLayout* bars = barGrid();
+    bars->addWidget(new QLabel(QStringLiteral("Frames"), this), 2, 0);
+    bars->addWidget(sbFrameCount, 2, 1);
+    bars->addWidget(lFrameCount, 2, 2);
+    bars->addWidget(new QLabel(QStringLiteral("Rate"), this), 3, 0);
+    bars->addWidget(sbFrameRate, 3, 1);
+    bars->addWidget(lFrameRate, 3, 2);
 
     // Playback.
     AnimateTimer = new QTimer(this);
@@ -167,16 +170,14 @@ void AnimTab::buildControls() {
     btnStopAnimation = makeButton("btnStopAnimation", QStringLiteral("Stop"), QStyle::SP_MediaStop);
     connect(btnPlayAnimation, &QToolButton::clicked, this, &AnimTab::btnPlayAnimationClick);
     connect(btnStopAnimation, &QToolButton::clicked, this, &AnimTab::btnStopAnimationClick);
-    auto* playback = new QVBoxLayout;
-    playback->addWidget(btnPlayAnimation);
-    playback->addWidget(btnStopAnimation);
-
-    QHBoxLayout* controls = controlsRow();
-    const int at = controls->indexOf(gbFunction);
-    controls->insertLayout(at, frames);
-    controls->insertSpacing(at + 1, 12);
-    controls->insertLayout(at + 2, playback);
-    controls->insertSpacing(at + 3, 12);
+    // The frame bar under the view with the frame number and the playback buttons.
+    auto* frameRow = new QHBoxLayout;
+    frameRow->addWidget(sbAnimFrame, 1);
+    frameRow->addWidget(PanelAnimFrame);
+    frameRow->addWidget(btnPlayAnimation);
+    frameRow->addWidget(btnStopAnimation);
+    leftColumn()->insertLayout(1, frameRow);
+    leftColumn()->addWidget(sgFramesAnim);
 
     btnImportAnimation = new QPushButton(QStringLiteral("Import anim"), gbFunction);
     btnImportAnimation->setObjectName(QStringLiteral("btnImportAnimation"));
@@ -204,32 +205,22 @@ void AnimTab::InitAnim() {
 
 AnimTab::SlotInfo AnimTab::slotInfo(int slot) const {
     SlotInfo info;
-    withActiveImage(state_, [&](const auto& img) {
-        if (slot >= 0 && slot < int(std::size(img.anim))) info = {img.anim[slot].frames, img.anim[slot].rate};
-    });
+    withAnimSlot(state_, slot, [&](const auto& a) { info = {a.frames, a.rate}; });
     return info;
 }
 
 void AnimTab::storeSlotInfo(int slot, int value, bool frames) {
-    withActiveImage(state_, [&](auto& img) {
-        if (slot < 0 || slot >= int(std::size(img.anim))) return;
-        (frames ? img.anim[slot].frames : img.anim[slot].rate) = u8(value);
-    });
+    withAnimSlot(state_, slot, [&](auto& a) { (frames ? a.frames : a.rate) = u8(value); });
 }
 
 QSize AnimTab::slotSize(int slot) const {
     QSize size(0, 0);
-    withActiveImage(state_, [&](const auto& img) {
-        if (slot >= 0 && slot < int(std::size(img.anim))) size = QSize(img.anim[slot].sizeX, img.anim[slot].sizeY);
-    });
+    withAnimSlot(state_, slot, [&](const auto& a) { size = QSize(a.sizeX, a.sizeY); });
     return size;
 }
 
 void AnimTab::storeSlotSize(int slot, int value, bool width) {
-    withActiveImage(state_, [&](auto& img) {
-        if (slot < 0 || slot >= int(std::size(img.anim))) return;
-        (width ? img.anim[slot].sizeX : img.anim[slot].sizeY) = u8(value);
-    });
+    withAnimSlot(state_, slot, [&](auto& a) { (width ? a.sizeX : a.sizeY) = u8(value); });
 }
 
 void AnimTab::renderThumbnail(QImage& bmp, int slot) {
@@ -345,7 +336,8 @@ void AnimTab::pointAtFrame(int frame) {
 }
 
 void AnimTab::sgFramesAnimSelectCell(int ACol) {
-    ChangeAnimFrame(ACol);
+    // Moved by the frame bar, the strip follows a frame that has just been shown.
+    if (shown_ != FrameRef{Anim, ACol} || Frame[std::size_t(Anim)] != ACol) ChangeAnimFrame(ACol);
     editor().ClearUndo();  // based on the frame now shown
     sbAnimFrame->setValue(ACol);
 }

@@ -155,7 +155,7 @@ SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts
     functions_ = new QVBoxLayout(gbFunction);
     functions_->addWidget(btnImportPicture);
 
-    auto* sizes = new QGridLayout;
+    auto* sizes = bars_ = new QGridLayout;
     sizes->addWidget(new QLabel(QStringLiteral("Width"), this), 0, 0);
     sizes->addWidget(sbWidth, 0, 1);
     sizes->addWidget(lWidth, 0, 2);

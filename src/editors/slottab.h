@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -142,6 +143,8 @@ protected:
     // Layout hooks for the tab's own controls.
     QVBoxLayout* leftColumn() const { return left_; }
     QHBoxLayout* controlsRow() const { return controls_; }
+    // The bars with their captions and value labels: width in row 0, height in row 1.
+    QGridLayout* barGrid() const { return bars_; }
     QVBoxLayout* functionBox() const { return functions_; }
 
     FlashState& state_;
@@ -159,6 +162,7 @@ private:
     QImage thumbnail_;        // scratch picture of the list painting
     QVBoxLayout* left_ = nullptr;
     QHBoxLayout* controls_ = nullptr;
+    QGridLayout* bars_ = nullptr;
     QVBoxLayout* functions_ = nullptr;
 };
 
