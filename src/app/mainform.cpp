@@ -3,6 +3,8 @@
 #include "app/appinfo.h"
 #include "app/forminfo.h"
 #include "app/prompts.h"
+#include "editors/animfiles.h"
+#include "editors/animtab.h"
 #include "editors/logofiles.h"
 #include "editors/logotab.h"
 #include "fonts/allfontscommands.h"
@@ -151,9 +153,13 @@ void TMainForm::FormCreate() {
     logoTab = new LogoTab(state_, prompts_, dialogs_);
     tsLogo->layout()->addWidget(logoTab);
     hooks_.registerEditor(EditorRole::Logo, logoTab);
+    animTab = new AnimTab(state_, prompts_, dialogs_);
+    tsAnim->layout()->addWidget(animTab);
+    hooks_.registerEditor(EditorRole::Anim, animTab);
     // The three new images; colour mode afterwards.
     hooks_.MakeNewFlashAll();
     state_.VornColor = kModeColor;
+    animTab->repaintList();  // the animation list sized for the colour image
     // The four glyph editors, 8 to 64, each on its page.
     fontTabs = new FontTabs(state_, prompts_, fontSelection_, {tsFont8, tsFont16, tsFont32, tsFont64}, this);
     for (FontTab* t : fontTabs->tabs()) {
@@ -164,6 +170,7 @@ void TMainForm::FormCreate() {
     // The program folder, start folder of the main window's file dialogs.
     commands_.myPath = setUpProgramFolder();
     logoTab->files->startFolder = commands_.myPath;
+    animTab->files->startFolder = commands_.myPath;
     fontTabs->fileDialogs().startDir = commands_.myPath;
     information_ = new InformationTab(state_, prompts_, hooks_);
     tsInformation->layout()->addWidget(information_);

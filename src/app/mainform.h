@@ -18,6 +18,7 @@ class QTabWidget;
 
 namespace vorn {
 
+class AnimTab;
 class FontTab;
 class FontTabs;
 class InformationTab;
@@ -82,6 +83,7 @@ private:
     // The USB device watcher, made first by the creation; freed first on close.
     TUsbClass* USB = nullptr;
     LogoTab* logoTab = nullptr;
+    AnimTab* animTab = nullptr;
     FontTabs* fontTabs = nullptr;
     InformationTab* information_ = nullptr;
 

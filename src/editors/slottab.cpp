@@ -35,13 +35,6 @@ void textOutAt(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
 }
 
-// Text centred in the cell (halves rounded toward zero).
-void textCentred(QPainter& p, const QRect& r, const QString& text) {
-    const QFontMetrics fm = p.fontMetrics();
-    textOutAt(p, r.left() + (r.width() - fm.horizontalAdvance(text)) / 2, r.top() + (r.height() - fm.height()) / 2,
-              text);
-}
-
 // The list's painter: every cell goes to the tab.
 class SlotCellDelegate final : public QStyledItemDelegate {
 public:
@@ -70,6 +63,12 @@ protected:
 };
 
 }  // namespace
+
+void textCentred(QPainter& p, const QRect& r, const QString& text) {
+    const QFontMetrics fm = p.fontMetrics();
+    textOutAt(p, r.left() + (r.width() - fm.horizontalAdvance(text)) / 2, r.top() + (r.height() - fm.height()) / 2,
+              text);
+}
 
 SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
                              QWidget* parent)
@@ -156,7 +155,7 @@ SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts
     functions_ = new QVBoxLayout(gbFunction);
     functions_->addWidget(btnImportPicture);
 
-    auto* sizes = new QGridLayout;
+    auto* sizes = bars_ = new QGridLayout;
     sizes->addWidget(new QLabel(QStringLiteral("Width"), this), 0, 0);
     sizes->addWidget(sbWidth, 0, 1);
     sizes->addWidget(lWidth, 0, 2);

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 
+class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -30,6 +31,9 @@ namespace vorn {
 
 struct AppDialogs;
 class Prompts;
+
+// Text centred in the cell with the painter's font (halves rounded toward zero).
+void textCentred(QPainter& p, const QRect& r, const QString& text);
 
 struct SlotTabKind {
     const EditorTwin& twin;
@@ -136,6 +140,8 @@ protected:
     // Layout hooks for the tab's own controls.
     QVBoxLayout* leftColumn() const { return left_; }
     QHBoxLayout* controlsRow() const { return controls_; }
+    // The bars with their captions and value labels: width in row 0, height in row 1.
+    QGridLayout* barGrid() const { return bars_; }
     QVBoxLayout* functionBox() const { return functions_; }
 
     FlashState& state_;
@@ -153,6 +159,7 @@ private:
     QImage thumbnail_;        // scratch picture of the list painting
     QVBoxLayout* left_ = nullptr;
     QHBoxLayout* controls_ = nullptr;
+    QGridLayout* bars_ = nullptr;
     QVBoxLayout* functions_ = nullptr;
 };
 

@@ -1,0 +1,79 @@
+// The animation tab's two steps that run on timers. A record sync: the working frame
+// packed into the record, then the slot list and the frame strip repainted, every
+// visible thumbnail and frame rendered afresh (target: under 4 ms). A playback step at
+// rate 25: the next frame shown through the frame bar and the strip, both lists
+// repainted (target: under 10 ms, so the preview keeps its 40 ms pace). Measured on the
+// largest list (mono, 30 slots of 50 frames, every frame 64 x 32) with the tab shown at
+// the main window's size.
+#include "app/appdialogs.h"
+#include "editors/animtab.h"
+#include "image/bitmap.h"
+#include "image/imagetraits.h"
+#include "image/newimage.h"
+#include "benchapp.h"
+#include "support/scriptedprompts.h"  // nothing is asked or reported here
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace vorn;
+
+namespace {
+
+// A shown tab over a mono image whose every slot has 50 frames of a busy pattern.
+struct BusyTab {
+    std::unique_ptr<FlashState> state = FlashState::create();
+    test::ScriptedPrompts prompts;
+    AppDialogs dialogs;
+    AnimTab tab{*state, prompts, dialogs};
+
+    explicit BusyTab(bool shown) {
+        resetImage(*state, kModeMono);
+        for (sanim& a : state->flashMono.anim) {
+            a.frames = kAnimFrames;
+            for (int i = 0; i < kAnimPlaneBytes; ++i) a.data[i] = u8(i * 37 + (i >> 8));
+        }
+        tab.resize(1138, 675);
+        tab.refreshFlash();
+        if (shown) {
+            tab.show();
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+}  // namespace
+
+// Arg 1: the tab is shown, so the repaints paint; Arg 0: hidden, the sync alone.
+static void BM_AnimRecordSync(benchmark::State& st) {
+    bench::ensureApplication();
+    BusyTab b(st.range(0) != 0);
+    QImage& bmp = b.tab.editor().bitmap();
+    int i = 0;
+    for (auto _ : st) {
+        setPixel(bmp, i % 64, (i / 64) % 32, TColor(i & 1 ? 0xFFFFFF : 0));
+        ++i;
+        b.tab.syncTick();
+    }
+    st.counters["rows"] = b.tab.sgList->rowCount();
+}
+BENCHMARK(BM_AnimRecordSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One tick of the preview at rate 25, the record sync running as after a stroke.
+static void BM_AnimPlaybackStep(benchmark::State& st) {
+    bench::ensureApplication();
+    BusyTab b(true);
+    b.tab.syncTimer->start();
+    b.tab.btnPlayAnimationClick();
+    for (auto _ : st) {
+        b.tab.AnimateTimerTimer();
+        QCoreApplication::processEvents();  // the view and the scrolled strip paint here
+    }
+    b.tab.stopPlayback();
+    b.tab.syncTimer->stop();
+    st.counters["interval_ms"] = b.tab.AnimateTimer->interval();
+}
+BENCHMARK(BM_AnimPlaybackStep)->Unit(benchmark::kMicrosecond);
