@@ -13,6 +13,7 @@
 #include "support/mainwindow.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
