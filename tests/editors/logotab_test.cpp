@@ -10,6 +10,7 @@
 #include "image/imagetraits.h"
 #include "image/newimage.h"
 #include "support/editing.h"
+#include "support/mainwindow.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -206,8 +207,9 @@ TEST_F(LogoTabTest, SelectingASlotOfAnotherSizeStartsTheSyncWhichLightsTheBitsOu
     ASSERT_TRUE(tab->syncTimer->isActive());
     ASSERT_FALSE(litAt(*state, 3, 127, 63));
 
-    // The real timer's next tick.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return litAt(*state, 3, 127, 63); }, 2000));
+    // The timer's next tick.
+    tab->syncTick();
+    EXPECT_TRUE(litAt(*state, 3, 127, 63));
     EXPECT_TRUE(columnsAre(*state, 3, 0, 100, 40, false));
     EXPECT_TRUE(columnsAre(*state, 3, 100, 128, 64, true));
     for (int y = 40; y < 64; ++y) EXPECT_TRUE(litAt(*state, 3, 0, y));
@@ -339,22 +341,11 @@ TEST_F(LogoTabTest, ImportStoresTheSlotAndTakesASnapshotAlsoWhenCancelled) {
 
 namespace {
 
-class LogoInMainWindowTest : public ::testing::Test {
+class LogoInMainWindowTest : public test::MainWindowTest {
 protected:
-    QTemporaryDir home;
-    QByteArray oldHome = qgetenv("HOME");
-    std::unique_ptr<FlashState> s = FlashState::create();
-    test::ScriptedPrompts prompts;
-    std::unique_ptr<TMainForm> w;
-
     void SetUp() override {
-        qputenv("HOME", home.path().toLocal8Bit());
-        w = std::make_unique<TMainForm>(*s, prompts);
-        createDialogs(*w);
-    }
-    void TearDown() override {
-        w.reset();
-        qputenv("HOME", oldHome);
+        test::MainWindowTest::SetUp();
+        form();
     }
     LogoTab& tab() { return *w->findChild<LogoTab*>(QStringLiteral("LogoTab")); }
 };
@@ -389,7 +380,7 @@ TEST_F(LogoInMainWindowTest, RefreshShowsSlotZeroWithoutTheQuestionAlsoOnRowOne)
     penClick(tab().editor(), {5, 5});
     ASSERT_TRUE(s->EditLogo);
     w->hooks().RefreshFlash();
-    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_TRUE(script.questions.isEmpty());
     EXPECT_FALSE(s->EditLogo);
     EXPECT_EQ(tab().editor().bitmap().size(), QSize(64, 16));
     EXPECT_EQ(getPixel(tab().editor().bitmap(), 2, 2), kRed);
@@ -417,13 +408,13 @@ TEST_F(LogoInMainWindowTest, SyncNeverWritesTheOldPictureIntoAFreshlyOpenedImage
 
     // While the load's report is on screen the sync timer ticks.
     int ticks = 0;
-    prompts.onReport = [&](const QString&) {
+    script.onReport = [&](const QString&) {
         tab().syncTick();
         ++ticks;
     };
     w->commands().LoadFlash(path);
     EXPECT_EQ(ticks, 1);
-    EXPECT_EQ(prompts.reports.size(), 1);
+    EXPECT_EQ(script.reports.size(), 1);
     EXPECT_EQ(slotBytes(*s, 0), wanted);
 
     // Afterwards the sync writes the new picture back unchanged.
