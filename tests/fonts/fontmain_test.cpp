@@ -66,6 +66,7 @@ TEST_F(FontMainTest, OpenFlashRedrawsEveryFontTabAndItsHeightBox) {
     w->fontSelection().EditFontBank[3] = 1;
     w->fontSelection().EditFont[3] = 66;
     s->EditedFont8 = true;
+    script.answers = {true};
     script.files = {file};
     w->commands().mnOpenFlashClick();
     EXPECT_TRUE(shownLit(tab(0), 2, 3));

@@ -21,7 +21,7 @@ protected:
     QTemporaryDir home;
     QByteArray oldHome = qgetenv("HOME");
     std::unique_ptr<FlashState> s = FlashState::create();
-    ScriptedPrompts script;
+    ScriptedPrompts script{ScriptedPrompts::Mode::Strict};
     std::unique_ptr<TMainForm> w;
 
     void SetUp() override {
