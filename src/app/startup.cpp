@@ -3,7 +3,9 @@
 #include "app/forminfo.h"
 #include "app/mainform.h"
 #include "editors/colordialog.h"
+#include "editors/logotab.h"
 #include "editors/textdialog.h"
+#include "import/formimport.h"
 #include "usbstick/formpendrive.h"
 
 namespace vorn {
@@ -15,7 +17,8 @@ void createDialogs(TMainForm& main) {
     d.FormGetText = new TFormGetText(main.prompts(), &main);
     // d.FormImportFont = new TFormImportFont(..., &main);
     d.FormColor = new TFormColor(&main);
-    // d.FormImport = new TFormImport(..., &main);        // takes main.myPath as its start folder
+    d.FormImport = new TFormImport(main.state(), main.prompts(), main.myPath, &main);
+    main.logoTab->setImportPicture([form = d.FormImport](QImage& bmp) { return form->ShowModals(bmp); });
     // d.FormImportAnim = new TFormImportAnim(..., &main);
     d.FormInfo = new TFormInfo(&main);
     // d.FormKeyboard = new TFormKeyboard(..., &main);
