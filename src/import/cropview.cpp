@@ -47,6 +47,7 @@ void CropView::setTransparentColour(bool on) {
 }
 
 bool CropView::startCrop() {
+    updateSpriteSize();  // a hidden view is resized without resize events
     const bool started = crop_.start(picture_.size());
     update();
     return started;
@@ -119,7 +120,7 @@ void CropView::updateSpriteSize() {
 
 // Enlarged pixel for pixel; reduced by area averaging, so that a photo stays recognisable.
 const QImage& CropView::scaledPicture() const {
-    if (!cache_.isNull() || width() <= 0 || height() <= 0 || picture_.isNull()) return cache_;
+    if (cache_.size() == size() || width() <= 0 || height() <= 0 || picture_.isNull()) return cache_;
     if (width() >= picture_.width() && height() >= picture_.height()) {
         cache_ = picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     } else {

@@ -31,7 +31,7 @@ QScrollBar* bar(QWidget* parent, const char* name, int min, int max, int value) 
     b->setObjectName(QLatin1String(name));
     b->setRange(min, max);
     b->setValue(value);
-    b->setMinimumWidth(160);
+    b->setMinimumWidth(150);
     return b;
 }
 
@@ -92,7 +92,7 @@ TFormImport::TFormImport(const FlashState& state, Prompts& prompts, const QStrin
     auto* labels = new QVBoxLayout;
     for (QLabel* l : {LName, LFormat, LDim, LSize}) {
         l->setAlignment(Qt::AlignCenter);
-        l->setMinimumWidth(260);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long name never widens the window
         labels->addWidget(l);
     }
     function->addLayout(labels, 1);
