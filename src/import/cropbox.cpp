@@ -19,6 +19,28 @@ void addFrame(std::vector<BoxStroke>& out, const BoxRect& r, TColor c) {
     out.push_back({{r.Right - 1, r.Top, r.Right, r.Bottom}, c});
 }
 
+// The whole box along one axis, wherever the pointer is; a step that would pass the bound is
+// dropped whole, so the box keeps one pixel off the picture's edges.
+void shiftSpan(int& lo, int& hi, int step, int limit) {
+    const int len = hi - lo;
+    if (step < 0 && lo + step > 0) {
+        lo += step;
+        hi = lo + len;
+    }
+    if (step > 0 && limit > hi + step) {
+        hi += step;
+        lo = hi - len;
+    }
+}
+
+// Caught edges along one axis reach the picture's edges and keep the selection at least
+// kMinSide pixels.
+void dragEdges(int& lo, int& hi, int step, int limit, bool loCaught, bool hiCaught) {
+    if (step == 0) return;
+    if (loCaught) lo = std::min(std::max(lo + step, 0), hi - CropBox::kMinSide);
+    if (hiCaught) hi = std::max(std::min(hi + step, limit), lo + CropBox::kMinSide);
+}
+
 int mapAxis(int viewLen, int pictureLen, int pos) {
     if (pictureLen <= 0) return 0;
     const float scale = float(static_cast<long double>(viewLen) / pictureLen);
@@ -135,40 +157,13 @@ std::optional<CropCursor> CropBox::move(int mx, int my, bool exactlyLeft) {
 
 void CropBox::drag(int sx, int sy) {
     BoxRect& a = Box_.aRect;
-    const int W = picture_.width(), H = picture_.height();
-    const bool caught = Box_.SpriteLeftCatch || Box_.SpriteRightCatch || Box_.SpriteTopCatch || Box_.SpriteBottomCatch;
-    // The whole box, wherever the pointer is; a step that would pass the bound is dropped whole.
-    if (sx != 0 && !caught) {
-        const int w = a.width();
-        if (sx < 0 && a.Left + sx > 0) {
-            a.Left += sx;
-            a.Right = a.Left + w;
-        }
-        if (sx > 0 && W > a.Right + sx) {
-            a.Right += sx;
-            a.Left = a.Right - w;
-        }
+    const tBox& b = Box_;
+    if (!(b.SpriteLeftCatch || b.SpriteRightCatch || b.SpriteTopCatch || b.SpriteBottomCatch)) {
+        shiftSpan(a.Left, a.Right, sx, picture_.width());
+        shiftSpan(a.Top, a.Bottom, sy, picture_.height());
     }
-    if (sy != 0 && !caught) {
-        const int h = a.height();
-        if (sy < 0 && a.Top + sy > 0) {
-            a.Top += sy;
-            a.Bottom = a.Top + h;
-        }
-        if (sy > 0 && H > a.Bottom + sy) {
-            a.Bottom += sy;
-            a.Top = a.Bottom - h;
-        }
-    }
-    // Caught edges reach the picture's edges and keep the selection at least 7 pixels.
-    if (sx != 0) {
-        if (Box_.SpriteLeftCatch) a.Left = std::min(std::max(a.Left + sx, 0), a.Right - kMinSide);
-        if (Box_.SpriteRightCatch) a.Right = std::max(std::min(a.Right + sx, W), a.Left + kMinSide);
-    }
-    if (sy != 0) {
-        if (Box_.SpriteTopCatch) a.Top = std::min(std::max(a.Top + sy, 0), a.Bottom - kMinSide);
-        if (Box_.SpriteBottomCatch) a.Bottom = std::max(std::min(a.Bottom + sy, H), a.Top + kMinSide);
-    }
+    dragEdges(a.Left, a.Right, sx, picture_.width(), b.SpriteLeftCatch, b.SpriteRightCatch);
+    dragEdges(a.Top, a.Bottom, sy, picture_.height(), b.SpriteTopCatch, b.SpriteBottomCatch);
 }
 
 CropCursor CropBox::hover(int mx, int my) const {
