@@ -1,7 +1,8 @@
 // The picture import on a 4000 x 3000 JPEG photo.
 // - Opening it to the converted 128 x 64 preview (read, decode with the header and size
 //   checks, the cut-short check, conversion): at most 1.3 times a bare decode of the same
-//   file. Both are timed in turns within one benchmark; "ratio" is open / bare.
+//   file. Both are timed in turns within one benchmark, in processor time of the thread;
+//   "ratio" is open / bare.
 // - One conversion again after a bar moved: under 10 ms.
 // - The source view of the dialog, reduced to fit its box: for reference.
 #include "image/bitmap.h"
@@ -15,9 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include <ctime>
 
 using namespace vorn;
 
@@ -35,6 +37,14 @@ const QString& photoFile() {
     return path;
 }
 
+// This thread's processor time: the two paths are compared on what they cost, not on what
+// else the machine runs meanwhile.
+double threadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+}
+
 QImage openToPreview(const QString& path) {
     const PictureLoad load = loadPictureFile(path);
     return ConvertImportToDest(load.picture, QSize(128, 64), 100, true, kModeColor, kDualMask);
@@ -45,15 +55,14 @@ QImage openToPreview(const QString& path) {
 static void BM_OpenJpegToPreview(benchmark::State& st) {
     const QString& path = photoFile();
     double bareNs = 0, openNs = 0;
-    QElapsedTimer t;
     for (auto _ : st) {
-        t.start();
+        double t = threadCpuNs();
         QImageReader reader(path);
         benchmark::DoNotOptimize(reader.read());
-        bareNs += double(t.nsecsElapsed());
-        t.start();
+        bareNs += threadCpuNs() - t;
+        t = threadCpuNs();
         benchmark::DoNotOptimize(openToPreview(path));
-        openNs += double(t.nsecsElapsed());
+        openNs += threadCpuNs() - t;
     }
     const double n = double(st.iterations());
     st.counters["bare_ms"] = bareNs / n / 1e6;
