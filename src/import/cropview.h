@@ -6,7 +6,8 @@
 // setPicture, and runs its crop button as: startCrop() (false: show the dialog's too-small
 // message), then finishCrop(), after which the dialog cuts the returned area out of its
 // picture and shows the result. selectionSized fires after every mouse move in crop mode, for
-// the dialog's size label.
+// the dialog's size label. The picture dialog shows the transparent colour see-through
+// (setTransparentColour); the GIF dialog leaves it off.
 #pragma once
 
 #include "import/cropbox.h"
