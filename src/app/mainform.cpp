@@ -14,6 +14,7 @@
 #include "keyboard/formkeyboard.h"
 #include "fonts/formgenerator.h"
 #include "image/informationtab.h"
+#include "import/formimport.h"
 #include "image/zrbcommands.h"
 #include "keyboard/keyboardtab.h"
 #include "usbstick/formpendrive.h"
@@ -188,6 +189,9 @@ void TMainForm::dialogsCreated() {
     // Every dialog the editors and commands use must exist from here on.
     required(d.FormGetText, "FormGetText");
     required(d.FormImportFont, "FormImportFont");
+    TFormImport& import = required(d.FormImport, "FormImport");
+    for (SlotEditorTab* tab : {static_cast<SlotEditorTab*>(logoTab), static_cast<SlotEditorTab*>(animTab)})
+        tab->setImportPicture([&import](QImage& bmp) { return import.ShowModals(bmp); });
     required(d.FormColor, "FormColor");
     required(d.FormInfo, "FormInfo");
     required(d.FormPendrive, "FormPendrive");

@@ -7,6 +7,7 @@
 #include "editors/textdialog.h"
 #include "fonts/formgenerator.h"
 #include "fonts/formimportfont.h"
+#include "import/formimport.h"
 #include "keyboard/devanagari.h"
 #include "keyboard/formkeyboard.h"
 #include "usbstick/formpendrive.h"
@@ -20,6 +21,7 @@ void createDialogs(TMainForm& main) {
     d.FormGetText = new TFormGetText(main.prompts(), &main);
     d.FormImportFont = new TFormImportFont(main.prompts(), &main);
     d.FormColor = new TFormColor(&main);
+    d.FormImport = new TFormImport(main.state(), main.prompts(), main.myPath(), &main);
     d.FormInfo = new TFormInfo(&main);
     d.FormKeyboard = new TFormKeyboard(&GetDevanagari, &main);
     d.FormPendrive = new TFormPendrive(main.stick(), &main);

@@ -14,6 +14,7 @@
 #endif
 static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double required");
 static_assert(FLT_EVAL_METHOD == 0, "SSE math required, not -mfpmath=387");
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pixels are read as the bytes B, G, R, A");
 
 namespace vorn {
 namespace {
@@ -84,17 +85,18 @@ void addRowTimes(Acc* __restrict acc, const uchar* __restrict row, qsizetype n, 
 
 // The box walk with its result precomputed: each destination row first sums its box rows
 // byte by byte into `acc` (vertical, contiguous), then each box adds its columns from there.
-// Acc holds 255 x (box height) without overflow.
-template <class Acc>
+// Acc holds 255 x (box height) without overflow. Source pixels are Bpp bytes, blue, green,
+// red first (24-bit, or 32-bit whose fourth byte is summed along and never read).
+template <class Acc, int Bpp>
 void resample(const QImage& src, QImage& dst, const ResampleAxis& ax, const ResampleAxis& ay, const Finish& f) {
     const int sW = src.width(), sH = src.height(), dW = dst.width(), dH = dst.height();
-    const qsizetype rowBytes = 3 * qsizetype(sW);
+    const qsizetype rowBytes = Bpp * qsizetype(sW);
     const uchar* sbits = src.constBits();
     const qsizetype sbpl = src.bytesPerLine();
     uchar* dbits = dst.bits();
     const qsizetype dbpl = dst.bytesPerLine();
     std::vector<Acc> acc(rowBytes);
-    const Acc* lastColumn = acc.data() + rowBytes - 3;
+    const Acc* lastColumn = acc.data() + rowBytes - Bpp;
 
     for (int yg = 0; yg < dH; ++yg) {
         std::fill(acc.begin(), acc.end(), Acc(0));
@@ -106,8 +108,8 @@ void resample(const QImage& src, QImage& dst, const ResampleAxis& ax, const Resa
         for (int xg = 0; xg < dW; ++xg) {
             const ClampedRun cols = clampedRun(ax.origins[xg], ax.size, sW);
             std::int64_t b = 0, g = 0, r = 0;
-            const Acc* p = acc.data() + 3 * cols.first;
-            for (qsizetype k = 0; k < cols.inside; ++k, p += 3) {
+            const Acc* p = acc.data() + Bpp * cols.first;
+            for (qsizetype k = 0; k < cols.inside; ++k, p += Bpp) {
                 b += p[0];
                 g += p[1];
                 r += p[2];
@@ -120,6 +122,23 @@ void resample(const QImage& src, QImage& dst, const ResampleAxis& ax, const Resa
             f.write(out + 3 * xg, r, g, b);
         }
     }
+}
+
+template <int Bpp>
+void resampleWithSums(const QImage& src, QImage& dst, const ResampleAxis& ax, const ResampleAxis& ay, const Finish& f) {
+    const std::int64_t rows = ay.size;
+    if (rows <= std::numeric_limits<std::uint16_t>::max() / 255)
+        resample<std::uint16_t, Bpp>(src, dst, ax, ay, f);
+    else if (rows <= std::numeric_limits<std::uint32_t>::max() / 255)
+        resample<std::uint32_t, Bpp>(src, dst, ax, ay, f);
+    else
+        resample<std::uint64_t, Bpp>(src, dst, ax, ay, f);
+}
+
+// Formats read as they are: 24-bit B,G,R, and 32-bit B,G,R,A in memory, whose colour under
+// the alpha is taken unchanged (so transparency is not applied, as with a conversion).
+bool readDirectly(QImage::Format f) {
+    return f == kBitmapFormat || f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
 }
 
 QImage resampled(const QImage& source, QSize size, int Bright, bool Gradacja, TColor Mask, bool BlackWhite) {
@@ -161,20 +180,17 @@ ResampleAxis planAxis(int sourceLen, int destLen) {
 void RGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColor Mask, bool BlackWhite) {
     const double jasnosc = storedQuotient(Bright, 100);
     // A shallow copy, so that bmps and bmpd may be one picture.
-    const QImage src = bmps.format() == kBitmapFormat ? bmps : bmps.convertToFormat(kBitmapFormat);
+    const QImage src = readDirectly(bmps.format()) ? bmps : bmps.convertToFormat(kBitmapFormat);
     if (src.isNull() || bmpd.isNull()) return;
     if (bmpd.format() != kBitmapFormat) bmpd = bmpd.convertToFormat(kBitmapFormat);
 
     const ResampleAxis ax = planAxis(src.width(), bmpd.width());
     const ResampleAxis ay = planAxis(src.height(), bmpd.height());
     const Finish f{Ext(std::int64_t(ax.size) * ay.size), jasnosc, Mask, Gradacja, BlackWhite};
-    const std::int64_t rows = ay.size;
-    if (rows <= std::numeric_limits<std::uint16_t>::max() / 255)
-        resample<std::uint16_t>(src, bmpd, ax, ay, f);
-    else if (rows <= std::numeric_limits<std::uint32_t>::max() / 255)
-        resample<std::uint32_t>(src, bmpd, ax, ay, f);
+    if (src.format() == kBitmapFormat)
+        resampleWithSums<3>(src, bmpd, ax, ay, f);
     else
-        resample<std::uint64_t>(src, bmpd, ax, ay, f);
+        resampleWithSums<4>(src, bmpd, ax, ay, f);
 }
 
 void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, std::int32_t mode,

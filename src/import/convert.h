@@ -29,7 +29,8 @@ ResampleAxis planAxis(int sourceLen, int destLen);
 // (capped at 255), channel mask Mask (0x00BBGGRR), then if Gradacja each channel to 255 when
 // above 128 else 0, then if BlackWhite all channels to 255 when 61 r + 174 g + 21 b >= 32768
 // else 0. Every pixel of bmpd is written (bmpd becomes 24-bit); an empty picture on either
-// side writes nothing. bmps may be any format and any size, one pixel high included.
+// side writes nothing. bmps may be any format and any size, one pixel high included; 24-bit
+// and 32-bit (A)RGB sources are read in place, the colour under an alpha taken as it is.
 // Used alone (Bright 100, no threshold, mask 0xFFFFFF) to shrink thumbnails.
 void RGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColor Mask, bool BlackWhite);
 

@@ -204,10 +204,18 @@ TEST(Convert, FastPathMatchesTheBoxWalk) {
         const int b = bright(rng);
         const bool gr = coin(rng), bw = coin(rng);
         const TColor m = masks[pick(rng)];
-        QImage fast = makeBitmap(dW, dH), ref = makeBitmap(dW, dH);
-        RGB2PICX(src, fast, b, gr, m, bw);
+        QImage ref = makeBitmap(dW, dH);
         referenceRGB2PICX(src, ref, b, gr, m, bw);
-        ASSERT_EQ(pixelsOf(fast), pixelsOf(ref)) << sW << "x" << sH << " to " << dW << "x" << dH << " bright " << b;
+        // 32-bit sources are read in place; an alpha never changes the colour read.
+        QImage withAlpha = src.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < sH; ++y)
+            for (int x = 0; x < sW; ++x) withAlpha.scanLine(y)[4 * x + 3] = uchar(x * 37 + y);
+        for (const QImage& s : {src, src.convertToFormat(QImage::Format_RGB32), withAlpha}) {
+            QImage fast = makeBitmap(dW, dH);
+            RGB2PICX(s, fast, b, gr, m, bw);
+            ASSERT_EQ(pixelsOf(fast), pixelsOf(ref))
+                << sW << "x" << sH << " to " << dW << "x" << dH << " bright " << b << " format " << s.format();
+        }
     };
     std::uniform_int_distribution<int> small(1, 40), dest(1, 140), large(41, 330);
     for (int i = 0; i < 150; ++i) check(small(rng), small(rng), dest(rng), dest(rng));  // mostly enlarging

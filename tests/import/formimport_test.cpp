@@ -1,0 +1,421 @@
+#include "import/formimport.h"
+
+#include "app/mainform.h"
+#include "app/prompts.h"
+#include "app/startup.h"
+#include "editors/animtab.h"
+#include "editors/logotab.h"
+#include "editors/modal.h"
+#include "editors/pixeleditor.h"
+#include "editors/slotcodec.h"
+#include "image/bitmap.h"
+#include "import/convert.h"
+#include "import/cropview.h"
+#include "import/picturefile.h"
+#include "import/viewfit.h"
+#include "picturebytes.h"
+#include "support/newimages.h"
+#include "support/mainwindow.h"
+#include "support/scriptedprompts.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+std::string str(const QString& s) { return s.toStdString(); }
+
+// A 128 x 64 picture in which every pixel differs from its neighbours.
+QImage pattern(int w = 128, int h = 64) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 2, y * 4, (x * 7 + y * 3) & 0xFF));
+    return img;
+}
+
+class FormImportTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<FlashState> state = newImages(kModeColor);
+    ScriptedPrompts prompts;
+    std::unique_ptr<TFormImport> form = std::make_unique<TFormImport>(*state, prompts, dir.path());
+
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+    void load(const QString& path) {
+        prompts.files.push_back(path);
+        form->btnImportPicture->click();
+    }
+    // The dialog at its design size with its layout applied, not shown.
+    void layOut() {
+        form->resize(886, 728);
+        form->layout()->activate();
+    }
+    // Shows the dialog with bmp; `act` works in it and must close it.
+    bool show(QImage& bmp, const std::function<void(TFormImport&)>& act) {
+        onNextModal<TFormImport>([act](TFormImport* f) { act(*f); });
+        return form->ShowModals(bmp);
+    }
+    QImage expected(const QImage& source) const {
+        return ConvertImportToDest(source, QSize(form->sbWidth->value(), form->sbHeight->value()),
+                                   form->sbBright->value(), form->cbDither->isChecked(), state->VornColor,
+                                   state->VornMask);
+    }
+    struct Labels {
+        QString name, format, dim, size;
+        bool operator==(const Labels&) const = default;
+    };
+    Labels labels() const { return {form->LName->text(), form->LFormat->text(), form->LDim->text(), form->LSize->text()}; }
+};
+
+}  // namespace
+
+TEST_F(FormImportTest, OpeningPresetsTheBarsFromTheCallersBitmap) {
+    EXPECT_EQ(form->windowTitle(), "Import image to VORN Manager");
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    struct Case {
+        QSize bmp;
+        int width, height;
+    } cases[] = {{{128, 64}, 128, 64}, {{200, 100}, 128, 64}, {{4, 4}, 8, 8}, {{100, 40}, 100, 40}};
+    for (const Case& c : cases) {
+        QImage bmp = makeBitmap(c.bmp.width(), c.bmp.height());
+        const bool ok = show(bmp, [&](TFormImport& f) {
+            EXPECT_EQ(f.sbWidth->value(), c.width);
+            EXPECT_EQ(f.sbHeight->value(), c.height);
+            EXPECT_EQ(str(f.lLogoX->text()), std::to_string(c.width) + " pix");
+            EXPECT_EQ(str(f.lLogoY->text()), std::to_string(c.height) + " pix");
+            EXPECT_EQ(f.destination().size(), QSize(c.width, c.height));
+            EXPECT_EQ(f.source().size(), QSize(128, 64));
+            f.btnCancel->click();
+        });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(bmp.size(), c.bmp);
+    }
+}
+
+TEST_F(FormImportTest, OkWithoutAPictureGivesBlackAtTheBarsSize) {
+    QImage bmp = pattern(100, 40).convertToFormat(kBitmapFormat);
+    EXPECT_TRUE(show(bmp, [](TFormImport& f) {
+        EXPECT_EQ(str(f.LName->text()), "Try to load picture to import");
+        EXPECT_EQ(str(f.LFormat->text()), "Select by mouse a picture fragment to copy");
+        EXPECT_TRUE(f.LDim->text().isEmpty());
+        EXPECT_EQ(str(f.lBright->text()), "100%");
+        f.sbHeight->setValue(30);
+        f.btnOK->click();
+    }));
+    EXPECT_EQ(bmp.size(), QSize(100, 30));
+    EXPECT_EQ(bmp.format(), kBitmapFormat);
+    EXPECT_EQ(bmp, makeBitmap(100, 30));
+}
+
+TEST_F(FormImportTest, CancelOrTheCloseBoxLeaveTheBitmap) {
+    const QImage original = pattern(50, 20).convertToFormat(kBitmapFormat);
+    for (bool closeBox : {false, true}) {
+        QImage bmp = original;
+        EXPECT_FALSE(show(bmp, [&](TFormImport& f) {
+            load(file(QStringLiteral("p.png"), encoded(pattern(), "png")));
+            f.sbWidth->setValue(20);
+            if (closeBox)
+                f.close();
+            else
+                f.btnCancel->click();
+        }));
+        EXPECT_EQ(bmp, original);
+    }
+}
+
+TEST_F(FormImportTest, LoadShowsTheFileAndTheConvertedPicture) {
+    const QByteArray bytes = encoded(pattern(), "png");
+    const QString path = file(QStringLiteral("logo.png"), bytes);
+    load(path);
+    ASSERT_EQ(prompts.dialogs.size(), 1);
+    EXPECT_EQ(prompts.dialogs[0].filter, TFormImport::kPictureFilter);
+    EXPECT_EQ(prompts.dialogs[0].startDir, dir.path());
+    EXPECT_EQ(labels(), (Labels{"logo.png", "Portable Network Graphics file (*.png)", "128 x 64 pixels",
+                                QStringLiteral("%1 bytes").arg(bytes.size())}));
+    EXPECT_EQ(form->source(), pattern());
+    EXPECT_EQ(form->destination(), expected(pattern()));
+    EXPECT_EQ(form->fullname, path);
+    EXPECT_EQ(form->fext, ".png");
+
+    // Every change of a bar or the box converts again.
+    form->sbBright->setValue(170);
+    EXPECT_EQ(str(form->lBright->text()), "170%");
+    form->cbDither->click();
+    form->sbWidth->setValue(33);
+    EXPECT_EQ(form->destination().size(), QSize(33, 64));
+    EXPECT_EQ(form->destination(), expected(pattern()));
+
+    // A cancelled open dialog changes nothing; the next one opens in the last picture's folder.
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    load(QString());
+    EXPECT_EQ(form->source(), pattern());
+    load(file(QStringLiteral("sub/x.png"), bytes));
+    load(QString());
+    EXPECT_EQ(prompts.dialogs.last().startDir, dir.filePath(QStringLiteral("sub")));
+}
+
+TEST_F(FormImportTest, JpegAndJpgDecodeAlikeButReadDifferently) {
+    const QByteArray bytes = encoded(photo(90, 60), "jpeg");
+    load(file(QStringLiteral("a.jpeg"), bytes));
+    const QImage first = form->source();
+    EXPECT_EQ(str(form->LFormat->text()), "Joint Photographic Experts Group (*.jpg)");
+    load(file(QStringLiteral("b.JPG"), bytes));
+    EXPECT_EQ(form->source(), first);
+    EXPECT_EQ(str(form->LFormat->text()), "Joint Photographic Group (*.jpg)");
+    EXPECT_EQ(str(form->LDim->text()), "90 x 60 pixels");
+}
+
+TEST_F(FormImportTest, AnUnknownExtensionLoadsNothingButDescribesTheFile) {
+    load(file(QStringLiteral("a.png"), encoded(pattern(), "png")));
+    const QImage dest = form->destination();
+    const QByteArray other = encoded(photo(10, 10), "png");
+    load(file(QStringLiteral("scan.tif"), other));
+    EXPECT_EQ(form->source(), pattern());
+    EXPECT_EQ(form->destination(), dest);
+    EXPECT_EQ(labels(), (Labels{"scan.tif", "Portable Network Graphics file (*.png)", "128 x 64 pixels",
+                                QStringLiteral("%1 bytes").arg(other.size())}));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(FormImportTest, BadFilesAreReportedAndChangeNothing) {
+    load(file(QStringLiteral("good.bmp"), encoded(pattern(), "bmp")));
+    const QImage source = form->source(), dest = form->destination();
+    const Labels before = labels();
+    QByteArray huge = encoded(photo(8, 8), "jpeg");
+    const qsizetype sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
+    huge[sof + 5] = huge[sof + 7] = char(0xEA);  // 60000 x 60000
+    huge[sof + 6] = huge[sof + 8] = char(0x60);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty.png", QByteArray(), "the file is empty"},
+        {"notes.gif", QByteArray("just some text"), "it is not a BMP, ICO, JPEG, PNG or GIF picture"},
+        {"cut.png", encoded(pattern(), "png").chopped(40), "the file ends before its PNG picture does"},
+        {"huge.jpg", huge, "the picture is 60000 x 60000 pixels, more than the 256 megapixels a picture may have"},
+    };
+    for (const Case& c : cases) {
+        const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        load(path);
+        ASSERT_FALSE(prompts.errors.isEmpty()) << c.name;
+        EXPECT_EQ(prompts.errors.last(), readErrorText(path, QString::fromLatin1(c.reason))) << c.name;
+        EXPECT_EQ(form->source(), source) << c.name;
+        EXPECT_EQ(form->destination(), dest) << c.name;
+        EXPECT_EQ(labels(), before) << c.name;
+    }
+    const QString missing = dir.filePath(QStringLiteral("gone.png"));
+    load(missing);
+    EXPECT_EQ(prompts.errors.last(), readErrorText(missing, QStringLiteral("No such file or directory")));
+}
+
+TEST_F(FormImportTest, ACutShortJpegLoadsWithAWarning) {
+    const QByteArray jpeg = encoded(photo(200, 100), "jpeg");
+    const QString path = file(QStringLiteral("half.jpg"), jpeg.left(jpeg.size() / 2));
+    load(path);
+    EXPECT_EQ(form->source().size(), QSize(200, 100));
+    EXPECT_EQ(str(form->LDim->text()), "200 x 100 pixels");
+    EXPECT_EQ(prompts.reports, QStringList{QStringLiteral("Picture \"%1\" is incomplete: the file ends before its "
+                                                          "JPEG picture does; its missing part is grey.")
+                                               .arg(path)});
+}
+
+TEST_F(FormImportTest, CropAtOnceCutsFourPixelsOffAndConverts) {
+    load(file(QStringLiteral("p.bmp"), encoded(pattern(), "bmp")));
+    form->btnCropPicture->click();
+    EXPECT_TRUE(form->ImageImport->crop().cropEdit());
+    EXPECT_TRUE(form->btnCropPicture->isChecked());
+    form->btnCropPicture->click();
+    EXPECT_FALSE(form->ImageImport->crop().cropEdit());
+    EXPECT_FALSE(form->btnCropPicture->isChecked());
+    EXPECT_EQ(str(form->LDim->text()), "120 x 56 pixels");
+    EXPECT_EQ(form->source(), pattern().copy(4, 4, 120, 56));
+    EXPECT_EQ(form->destination(), expected(pattern().copy(4, 4, 120, 56)));
+
+    // A load ends crop mode.
+    form->btnCropPicture->click();
+    load(file(QStringLiteral("small.bmp"), encoded(pattern(30, 15), "bmp")));
+    EXPECT_FALSE(form->ImageImport->crop().cropEdit());
+    EXPECT_FALSE(form->btnCropPicture->isChecked());
+    form->btnCropPicture->click();
+    EXPECT_EQ(prompts.reports, QStringList{"Source picture is too small for this operation"});
+    EXPECT_FALSE(form->ImageImport->crop().cropEdit());
+    EXPECT_FALSE(form->btnCropPicture->isChecked());
+    EXPECT_EQ(form->source(), pattern(30, 15));
+}
+
+TEST_F(FormImportTest, TheBoxFollowsTheMouseOverTheEnlargedView) {
+    layOut();
+    EXPECT_EQ(form->gbImageImport->size(), QSize(886, 578));
+    load(file(QStringLiteral("p.png"), encoded(pattern(), "png")));
+    CropView& view = *form->ImageImport;
+    EXPECT_EQ(view.geometry(), QRect(59, 97, 768, 384));  // six times enlarged
+    form->btnCropPicture->click();
+
+    const MouseState none{Qt::NoButton, {}, false}, left{Qt::LeftButton, {}, false};
+    // The left handle sits on picture column 3, view columns 18..23.
+    view.ImageImportMouseMove(none, 18, 192);
+    EXPECT_EQ(view.cursor().shape(), Qt::SizeHorCursor);
+    view.ImageImportMouseDown(Qt::LeftButton, left, 18, 192);
+    EXPECT_TRUE(view.crop().box().SpriteLeftCatch);
+    view.ImageImportMouseMove(left, 18 + 60, 192);
+    EXPECT_EQ(view.crop().box().aRect, (BoxRect{14, 4, 124, 60}));
+    EXPECT_EQ(str(form->LDim->text()), "110 x 56 pixels");
+    // The caught handle is drawn green, picture pixel by picture pixel six view pixels wide.
+    const QImage shown = view.rendered();
+    EXPECT_EQ(shown.pixel(6 * 13 + 5, 6 * 32), toQRgb(kBoxCaught) | 0xFF000000);
+    EXPECT_EQ(shown.pixel(6 * 20, 6 * 4), toQRgb(kBoxDark) | 0xFF000000);
+    EXPECT_EQ(shown.pixel(6 * 20, 6 * 5), pattern().pixel(20, 5));
+    view.ImageImportMouseUp(Qt::LeftButton, none, 78, 192);
+    EXPECT_FALSE(view.crop().box().SpriteLeftCatch);
+
+    // The conversion reads the clean picture, never the box.
+    form->sbBright->setValue(90);
+    EXPECT_EQ(form->destination(), expected(pattern()));
+    // A drag with Shift held only hovers.
+    view.ImageImportMouseMove({Qt::LeftButton, Qt::ShiftModifier, false}, 300, 200);
+    EXPECT_EQ(view.crop().box().aRect, (BoxRect{14, 4, 124, 60}));
+    EXPECT_EQ(view.cursor().shape(), Qt::SizeAllCursor);
+
+    form->btnCropPicture->click();
+    EXPECT_EQ(form->source(), pattern().copy(14, 4, 110, 56));
+    EXPECT_EQ(view.geometry(), bestViewRect(QSize(110, 56), QSize(886, 578)));
+    // A larger window refits the view.
+    form->resize(1000, 900);
+    form->layout()->activate();
+    EXPECT_EQ(view.geometry(), bestViewRect(QSize(110, 56), form->gbImageImport->size()));
+}
+
+TEST_F(FormImportTest, AReducedViewKeepsTheBoxVisible) {
+    layOut();
+    load(file(QStringLiteral("big.png"), encoded(photo(1200, 600), "png")));
+    CropView& view = *form->ImageImport;
+    EXPECT_EQ(view.size(), QSize(600, 300));  // halved
+    form->btnCropPicture->click();
+    EXPECT_EQ(view.crop().spriteSize(), 6);
+    // The selection starts at picture (4, 4), view (2, 2): the three frames lie on view pixels
+    // 2, 1 and 0, and the left handle is seven view pixels around x = 1.
+    const QImage shown = view.rendered();
+    EXPECT_EQ(shown.pixel(50, 2), toQRgb(kBoxDark) | 0xFF000000);
+    EXPECT_EQ(shown.pixel(50, 1), toQRgb(kBoxLight) | 0xFF000000);
+    EXPECT_EQ(shown.pixel(50, 0), toQRgb(kBoxDark) | 0xFF000000);
+    EXPECT_EQ(shown.pixel(1, 150), toQRgb(kBoxHandle) | 0xFF000000);
+    // Its left handle is caught from view pixels about as wide as it is drawn.
+    const MouseState none{Qt::NoButton, {}, false}, left{Qt::LeftButton, {}, false};
+    view.ImageImportMouseMove(none, 3, 150);
+    view.ImageImportMouseDown(Qt::LeftButton, left, 3, 150);
+    EXPECT_TRUE(view.crop().box().SpriteLeftCatch);
+}
+
+TEST_F(FormImportTest, DitheringIsKeptBetweenOpeningsAndTheBrightnessIsNot) {
+    QImage bmp = makeBitmap(64, 32);
+    show(bmp, [](TFormImport& f) {
+        EXPECT_TRUE(f.cbDither->isChecked());
+        f.cbDither->click();
+        f.sbBright->setValue(150);
+        f.btnOK->click();
+    });
+    show(bmp, [](TFormImport& f) {
+        EXPECT_FALSE(f.cbDither->isChecked());
+        EXPECT_EQ(f.sbBright->value(), 100);
+        EXPECT_EQ(f.source(), makeBitmap(128, 64));
+        f.btnOK->click();
+    });
+}
+
+// ---- through the logo tab of the main window ------------------------------------------------
+
+struct PictureImportThroughTheTabs : vorn::test::MainWindowTest {};
+
+TEST_F(PictureImportThroughTheTabs, TheImportedLogoIsWhatSaveFlashAsWrites) {
+    LogoTab& logo = *child<LogoTab>("LogoTab");
+    ASSERT_NE(form().dialogs().FormImport, nullptr);
+    EXPECT_EQ(form().dialogs().FormImport->parent(), &form());
+    ASSERT_TRUE(logo.btnImportPicture->isEnabled());
+    EXPECT_TRUE(child<AnimTab>("AnimTab")->btnImportPicture->isEnabled());
+
+    const QByteArray jpeg = encoded(photo(640, 480), "jpeg", 90);
+    const QString picture = home.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(writeFile(picture, jpeg));
+    onNextModal<TFormImport>([&](TFormImport* f) {
+        EXPECT_EQ(f->sbWidth->value(), 128);
+        script.files.push_back(picture);
+        f->btnImportPicture->click();
+        EXPECT_EQ(script.dialogs.last().startDir, form().myPath());
+        f->sbWidth->setValue(100);
+        f->sbHeight->setValue(50);
+        f->sbBright->setValue(120);
+        f->cbDither->click();  // off
+        f->btnOK->click();
+    });
+    logo.btnImportPicture->click();
+    logo.syncTimer->stop();
+
+    const QString saved = home.filePath(QStringLiteral("logo.fvfc"));
+    script.files.push_back(saved);
+    form().commands().mnSaveFlashAsClick();
+    ASSERT_TRUE(script.errors.isEmpty()) << str(script.errors.join(' '));
+
+    auto expectedState = newImages(kModeColor);
+    const QImage converted = ConvertImportToDest(decodePicture(jpeg).picture, QSize(100, 50), 120, false,
+                                                 kModeColor, expectedState->VornMask);
+    expectedState->flashcolor.logo[0].sizeX = 100;
+    expectedState->flashcolor.logo[0].sizeY = 50;
+    LogoMakeRAW(*expectedState, converted, 0);
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    ASSERT_EQ(written.size(), qsizetype(sizeof(sflashColor)));
+    auto readBack = FlashState::create();
+    std::memcpy(&readBack->flashcolor, written.constData(), sizeof(sflashColor));
+    EXPECT_EQ(std::memcmp(&readBack->flashcolor.logo[0], &expectedState->flashcolor.logo[0],
+                          sizeof(expectedState->flashcolor.logo[0])),
+              0);
+    EXPECT_EQ(readBack->flashcolor.logo[0].sizeX, 100);
+    EXPECT_EQ(readBack->flashcolor.logo[0].sizeY, 50);
+}
+
+TEST_F(PictureImportThroughTheTabs, AFrameImportStoresTheTopLeftOfTheConvertedPicture) {
+    AnimTab& anim = *child<AnimTab>("AnimTab");
+    const QByteArray png = encoded(photo(300, 150), "png", -1);
+    const QString picture = home.filePath(QStringLiteral("frame.png"));
+    ASSERT_TRUE(writeFile(picture, png));
+    onNextModal<TFormImport>([&](TFormImport* f) {
+        EXPECT_EQ(f->sbWidth->value(), 64);  // the bars start at the frame's size
+        script.files.push_back(picture);
+        f->btnImportPicture->click();
+        f->sbWidth->setValue(100);
+        f->sbHeight->setValue(50);
+        f->btnOK->click();
+    });
+    anim.btnImportPicture->click();
+    anim.syncTimer->stop();
+
+    EXPECT_EQ(anim.sbWidth->value(), 64);
+    EXPECT_EQ(anim.sbHeight->value(), 32);
+    const QImage converted =
+        ConvertImportToDest(decodePicture(png).picture, QSize(100, 50), 100, true, kModeColor, s->VornMask);
+    QImage stored;
+    AnimMakeBitmap(*s, stored, 0, 0);
+    ASSERT_EQ(stored.size(), QSize(64, 32));
+    EXPECT_EQ(stored, converted.copy(0, 0, 64, 32).convertToFormat(stored.format()));
+}
