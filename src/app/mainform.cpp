@@ -41,7 +41,7 @@ TMainForm::TMainForm(FlashState& state, Prompts& prompts, QWidget* parent)
 
     // Client area 1138 x 700 below the menu, centred on the screen; smaller only down to
     // where the editors still have room.
-    setMinimumSize(900, 600);
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(900, 600)));
     resize(1138, 700 + menuBar()->sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r = frameGeometry();

@@ -35,6 +35,7 @@ QToolButton* makeButton(QWidget* parent, const QString& text, const QString& hin
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setObjectName(QLatin1String(name));
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);  // never cut its caption short
     return b;
 }
 
