@@ -31,7 +31,7 @@ const QString& photoFile() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("photo.jpg"));
-        test::writeFile(p, test::encoded(test::photo(4000, 3000), "jpeg", 90));
+        test::writeAll(p, test::encoded(test::photo(4000, 3000), "jpeg", 90));
         return p;
     }();
     return path;

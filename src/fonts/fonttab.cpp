@@ -220,7 +220,7 @@ void FontTab::buildEditor() {
     connect(sbRight, &QToolButton::clicked, this, &FontTab::sbRightClick);
     connect(bNeg, &QToolButton::clicked, this, &FontTab::bNegClick);
 
-    auto spin = [this](QWidget* parent, const QString& name, int lo, int hi) {
+    auto spin = [](QWidget* parent, const QString& name, int lo, int hi) {
         auto* s = new QSpinBox(parent);
         s->setObjectName(name);
         s->setRange(lo, hi);

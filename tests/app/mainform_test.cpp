@@ -8,6 +8,7 @@
 #include "image/informationtab.h"
 #include "image/newimage.h"
 #include "support/editing.h"
+#include "support/filebytes.h"
 #include "support/recordingeditor.h"
 #include "support/mainwindow.h"
 #include "support/scriptedprompts.h"
@@ -29,13 +30,10 @@
 #include <QTimer>
 
 using namespace vorn;
+using vorn::test::readAll;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QString kCloseQuestion = QStringLiteral("Do you really want close Vorn Manager before save all Your stuff?");
 

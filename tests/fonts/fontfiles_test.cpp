@@ -1,7 +1,7 @@
 #include "fonts/fontfiles.h"
 #include "fonts/glyphedit.h"
 
-#include "fonts/filebytes.h"
+#include "support/filebytes.h"
 #include "support/newimages.h"
 
 #include <QFile>
@@ -17,8 +17,8 @@ using namespace vorn;
 
 namespace {
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const std::vector<std::uint8_t>& bytes) {
-    return test::writeFile(dir.filePath(name), bytes);
+QString fileWith(const QTemporaryDir& dir, const QString& name, const std::vector<std::uint8_t>& bytes) {
+    return test::fileWith(dir.filePath(name), bytes);
 }
 
 std::vector<std::uint8_t> copyOf(std::span<const std::uint8_t> b) { return {b.begin(), b.end()}; }
@@ -30,7 +30,7 @@ TEST(FontFiles, ShortBankFileReplacesOnlyItsLeadingBytes) {
     auto s = test::newImages(kModeColor);
     const auto bank = activeBankBytes(*s, 1, 1);
     const auto before = copyOf(bank);
-    const QString path = writeFile(dir, QStringLiteral("short.f16"), std::vector<std::uint8_t>(100, 0xA5));
+    const QString path = fileWith(dir, QStringLiteral("short.f16"), std::vector<std::uint8_t>(100, 0xA5));
     EXPECT_EQ(readIntoLeadingBytes(path, bank), QString());
     // language, sizeX, sizeY and the first 97 widths; the rest stays.
     EXPECT_EQ(s->flashcolor.font16[1].sizeY, 0xA5);
@@ -47,13 +47,13 @@ TEST(FontFiles, LongAllBanksFileIsCutAndAShortOneFillsBanksInOrder) {
 
     std::vector<std::uint8_t> file(9220 * 2 + 10);
     for (std::size_t i = 0; i < file.size(); ++i) file[i] = std::uint8_t(i * 7 + 1);
-    EXPECT_EQ(readIntoLeadingBytes(writeFile(dir, QStringLiteral("a.afb16"), file), array), QString());
+    EXPECT_EQ(readIntoLeadingBytes(fileWith(dir, QStringLiteral("a.afb16"), file), array), QString());
     EXPECT_TRUE(std::equal(file.begin(), file.end(), array.begin())) << "banks 0, 1 and the first 10 bytes of 2";
     EXPECT_TRUE(std::equal(before.begin() + file.size(), before.end(), array.begin() + file.size()))
         << "the rest of bank 2 and bank 3 keep their contents";
 
     std::vector<std::uint8_t> longFile(36880 + 500, 0x3C);
-    EXPECT_EQ(readIntoLeadingBytes(writeFile(dir, QStringLiteral("b.afb16"), longFile), array), QString());
+    EXPECT_EQ(readIntoLeadingBytes(fileWith(dir, QStringLiteral("b.afb16"), longFile), array), QString());
     EXPECT_EQ(s->flashMono.font16[3].key[255], 0x3C3C);
     EXPECT_EQ(s->flashMono.font32[0].language, 0) << "nothing beyond the array is written";
 }
@@ -95,7 +95,7 @@ TEST(FontFiles, AllFontsFileOfAnyOtherSizeIsRefusedAndChangesNothing) {
     auto s = test::newImages(kModeColor);
     const auto before = copyOf(activeImageBytes(*s));
     for (std::size_t size : {std::size_t(393287), std::size_t(393289), std::size_t(0)}) {
-        const QString path = writeFile(dir, QStringLiteral("x%1.faf").arg(size), std::vector<std::uint8_t>(size, 0xFF));
+        const QString path = fileWith(dir, QStringLiteral("x%1.faf").arg(size), std::vector<std::uint8_t>(size, 0xFF));
         EXPECT_EQ(readAllFontsFile(*s, path).status, ImageRead::WrongSize) << size;
     }
     const ImageRead missing = readAllFontsFile(*s, dir.filePath(QStringLiteral("none.faf")));
@@ -104,7 +104,7 @@ TEST(FontFiles, AllFontsFileOfAnyOtherSizeIsRefusedAndChangesNothing) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), activeImageBytes(*s).begin()));
 
     // One of the right size is taken whatever it holds.
-    const QString ok = writeFile(dir, QStringLiteral("ok.faf"), std::vector<std::uint8_t>(393288, 0xFF));
+    const QString ok = fileWith(dir, QStringLiteral("ok.faf"), std::vector<std::uint8_t>(393288, 0xFF));
     EXPECT_EQ(readAllFontsFile(*s, ok).status, ImageRead::Ok);
     EXPECT_EQ(s->flashcolor.font16[2].sizeY, 0xFF);
     EXPECT_EQ(s->flashcolor.font64[1].key[255], 0xFFFF);

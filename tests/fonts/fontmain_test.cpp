@@ -1,7 +1,7 @@
 // The font tabs inside the main window: their pages, the refresh after an image load,
 // the all-fonts menu commands, and a glyph edit travelling into a saved image file.
 #include "editors/pixeleditor.h"
-#include "fonts/filebytes.h"
+#include "support/filebytes.h"
 #include "editors/modal.h"
 #include "fonts/fonttabs.h"
 #include "fonts/formimportfont.h"
@@ -26,7 +26,7 @@ using namespace vorn;
 namespace {
 
 using test::readAll;
-using test::writeFile;
+using test::fileWith;
 
 struct FontMainTest : test::MainWindowTest {
     void SetUp() override {
@@ -61,7 +61,7 @@ TEST_F(FontMainTest, OpenFlashRedrawsEveryFontTabAndItsHeightBox) {
     setGlyphPixel(other->flashcolor.font8[0], 0, 2, 3, true);
     setGlyphPixel(other->flashcolor.font64[1], 66, 40, 50, true);
     other->flashcolor.font32[0].sizeY = 9;
-    const QString file = writeFile(path(QStringLiteral("a.fvfc")), activeImageBytes(*other));
+    const QString file = fileWith(path(QStringLiteral("a.fvfc")), activeImageBytes(*other));
 
     w->fontSelection().EditFontBank[3] = 1;
     w->fontSelection().EditFont[3] = 66;
@@ -128,7 +128,7 @@ TEST_F(FontMainTest, ExportAndImportOfAllFonts) {
     s->flashMono.font16[3].sizeY = 7;
     QByteArray bytes = readAll(file);
     bytes[qsizetype(offsetof(sfonts, font16) + 3 * sizeof(sfont16) + offsetof(sfont16, sizeY))] = 12;
-    writeFile(file, bytes);
+    fileWith(file, bytes);
     script.files = {file};
     script.reports.clear();
     action("FiletoFonts1")->trigger();
@@ -142,7 +142,7 @@ TEST_F(FontMainTest, ExportAndImportOfAllFonts) {
 
     // A file one byte short is refused and changes nothing.
     const QString bad = path(QStringLiteral("short.faf"));
-    writeFile(bad, bytes.left(393287));
+    fileWith(bad, bytes.left(393287));
     setGlyphPixel(s->flashMono.font16[3], 255, 15, 15, false);
     script.files = {bad};
     script.reports.clear();

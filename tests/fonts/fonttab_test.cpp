@@ -2,7 +2,7 @@
 
 #include "editors/pixeleditor.h"
 #include "fonts/fonttabs.h"
-#include "fonts/filebytes.h"
+#include "support/filebytes.h"
 #include "fonts/fontselection.h"
 #include "support/newimages.h"
 #include "support/scriptedprompts.h"
@@ -41,7 +41,7 @@ const QString kLoadQuestion = QStringLiteral("You already have a edited font. Do
 
 using test::bytesOf;
 using test::readAll;
-using test::writeFile;
+using test::fileWith;
 
 // The four tabs over a new colour image, each on a page of its own.
 class FontTabTest : public ::testing::Test {
@@ -509,7 +509,7 @@ TEST_F(FontTabTest, OpenFontBankReplacesTheLeadingBytesAndClearsTheFlag) {
     mouseAt(t, kLeft, 0, 0);
     const QByteArray before = bytesOf(activeBankBytes(*state, 1, 2));
     QByteArray file(100, char(0x01));  // glyph widths 1, sizeY 1
-    prompts.files = {writeFile(path(QStringLiteral("a.f16")), file)};
+    prompts.files = {fileWith(path(QStringLiteral("a.f16")), file)};
     t.sbOpenFont->click();
     EXPECT_EQ(prompts.questions, QStringList{kLoadQuestion});
     EXPECT_FALSE(state->EditedFont16);
@@ -553,7 +553,7 @@ TEST_F(FontTabTest, OpenAllBanksFillsBanksInOrderFromAShortFile) {
     QByteArray file(9220 * 2 + 10, char(0x7E));
     const QByteArray bank3 = bytesOf(activeBankBytes(*state, 1, 3));
     const QByteArray bank2 = bytesOf(activeBankBytes(*state, 1, 2));
-    prompts.files = {writeFile(path(QStringLiteral("x.afb16")), file)};
+    prompts.files = {fileWith(path(QStringLiteral("x.afb16")), file)};
     t.sbLoadAllFont->click();
     EXPECT_EQ(prompts.dialogs[0].filter, "All font 16 bank file (*.afb16)|*.afb16|All files (*.*)|*.*");
     EXPECT_EQ(prompts.dialogs[0].defaultExt, "*.afb16");
@@ -623,7 +623,7 @@ TEST_F(FontTabTest, FailedSaveKeepsTheFlagAndTheOldFile) {
     // A name so long that no temporary file can be made beside it: the write fails for
     // every user, and the file under that name must stay as it was.
     const QString old = path(QString(248, QLatin1Char('f')) + QStringLiteral(".f32"));
-    writeFile(old, QByteArray("old contents"));
+    fileWith(old, QByteArray("old contents"));
     prompts.files = {old, old};
     t.sbSaveFont->click();
     t.sbSaveAllFont->click();

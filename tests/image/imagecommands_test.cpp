@@ -1,6 +1,7 @@
 // The File menu's image commands against recording editors, without widgets.
 #include "image/imagecommands.h"
 #include "image/newimage.h"
+#include "support/filebytes.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
@@ -15,17 +16,6 @@
 using namespace vorn;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, std::span<const std::uint8_t> bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-}
 
 const QStringList kFlushes{"logoFlush", "animFlush", "font8Flush", "font16Flush", "font32Flush", "font64Flush"};
 const QStringList kRefresh{"logo", "anim", "font8", "font16", "font32", "font64"};
@@ -67,7 +57,7 @@ protected:
         resetImage(*other, mode);
         withActiveImage(*other, [&](auto& img) { reinterpret_cast<std::uint8_t*>(&img.logo)[8] = marker; });
         const QString p = path(name);
-        writeAll(p, activeImageBytes(*other));
+        test::fileWith(p, activeImageBytes(*other));
         return p;
     }
     std::uint8_t activeLogoByte() {
@@ -103,7 +93,7 @@ TEST_F(ImageCommandsTest, ProgramFolderIsMadeOnceAndKeptOnTheNextStart) {
     const QString folder = home.filePath(QStringLiteral("Documents/TesmiraVorn"));
     EXPECT_EQ(cmd.myPath, folder + '/');
     ASSERT_TRUE(QDir(folder).exists());
-    writeAll(folder + QStringLiteral("/keep.fvfc"), std::vector<std::uint8_t>(3, 1));
+    test::fileWith(folder + QStringLiteral("/keep.fvfc"), std::vector<std::uint8_t>(3, 1));
     EXPECT_EQ(setUpProgramFolder(), folder + '/');
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/keep.fvfc")));
 }
@@ -226,7 +216,7 @@ TEST_F(ImageCommandsTest, OpenFlashLoadsReportsAndRefreshesUnderTheHold) {
 
     EXPECT_EQ(script.questions,
               QStringList{"Do you want load from file and destroy all Your edited logo, animation, fonts?"});
-    EXPECT_EQ(activeImage(), readAll(file));
+    EXPECT_EQ(activeImage(), test::readAll(file));
     EXPECT_EQ(cmd.FlashFileName, file);
     EXPECT_EQ(script.reports, QStringList{"Flash loaded from file a.fvfc, localized in " + home.path()});
     EXPECT_EQ(holdsAtReport, QList<int>{1});
@@ -311,7 +301,7 @@ TEST_F(ImageCommandsTest, LoadedColorByteOutsideTheTypeListSelectsNothing) {
     auto other = FlashState::create();
     resetImage(*other, kModeColor);
     other->flashcolor.Color = 7;
-    writeAll(path(QStringLiteral("odd.fvfc")), activeImageBytes(*other));
+    test::fileWith(path(QStringLiteral("odd.fvfc")), activeImageBytes(*other));
     open(path(QStringLiteral("odd.fvfc")));
     EXPECT_FALSE(calls.join(' ').contains(QStringLiteral("type")));
     EXPECT_EQ(s->flashcolor.Color, 7);
@@ -339,7 +329,7 @@ TEST_F(ImageCommandsTest, SaveFlashWithEditsGoesThroughSaveAs) {
     EXPECT_EQ(script.dialogs[0].proposedName, "FlashVORN");
     EXPECT_EQ(script.dialogs[0].defaultExt, "*.fvfc");
     EXPECT_TRUE(script.dialogs[0].confirmOverwrite);
-    EXPECT_EQ(readAll(target), activeImage());
+    EXPECT_EQ(test::readAll(target), activeImage());
     EXPECT_EQ(cmd.FlashFileName, target);
     EXPECT_FALSE(s->anyEdited());
     EXPECT_EQ(script.reports, QStringList{"Flash saved to file new.fvfc, localized in " + home.path()});
@@ -362,8 +352,8 @@ TEST_F(ImageCommandsTest, SaveFlashAfterAModeSwitchWritesTheOtherSizeToTheLastFi
     s->EditedFont8 = true;
     cmd.mnSaveFlashClick();
     EXPECT_TRUE(script.dialogs.size() == 1) << "only the open dialog";
-    EXPECT_EQ(readAll(file).size(), 921520);
-    EXPECT_EQ(readAll(file), activeImage());
+    EXPECT_EQ(test::readAll(file).size(), 921520);
+    EXPECT_EQ(test::readAll(file), activeImage());
     EXPECT_FALSE(s->EditedFont8);
 }
 

@@ -57,7 +57,7 @@ protected:
 
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(writeFile(path, bytes));
+        EXPECT_TRUE(writeAll(path, bytes));
         return path;
     }
     void load(const QString& path) {
@@ -355,7 +355,7 @@ TEST_F(PictureImportThroughTheTabs, TheImportedLogoIsWhatSaveFlashAsWrites) {
 
     const QByteArray jpeg = encoded(photo(640, 480), "jpeg", 90);
     const QString picture = home.filePath(QStringLiteral("photo.jpg"));
-    ASSERT_TRUE(writeFile(picture, jpeg));
+    ASSERT_TRUE(writeAll(picture, jpeg));
     onNextModal<TFormImport>([&](TFormImport* f) {
         EXPECT_EQ(f->sbWidth->value(), 128);
         script.files.push_back(picture);
@@ -398,7 +398,7 @@ TEST_F(PictureImportThroughTheTabs, AFrameImportStoresTheTopLeftOfTheConvertedPi
     AnimTab& anim = *child<AnimTab>("AnimTab");
     const QByteArray png = encoded(photo(300, 150), "png", -1);
     const QString picture = home.filePath(QStringLiteral("frame.png"));
-    ASSERT_TRUE(writeFile(picture, png));
+    ASSERT_TRUE(writeAll(picture, png));
     onNextModal<TFormImport>([&](TFormImport* f) {
         EXPECT_EQ(f->sbWidth->value(), 64);  // the bars start at the frame's size
         script.files.push_back(picture);

@@ -2,6 +2,8 @@
 // giflib for GIF (Qt writes none).
 #pragma once
 
+#include "support/filebytes.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -68,9 +70,5 @@ inline QImage photo(int w, int h) {
     return img;
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 }  // namespace vorn::test

@@ -204,10 +204,10 @@ TEST(PictureFile, FilesThatCannotBeReadGiveTheSystemsReason) {
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.error, "No such file or directory");
     const QString empty = dir.filePath(QStringLiteral("empty.png"));
-    ASSERT_TRUE(writeFile(empty, {}));
+    ASSERT_TRUE(writeAll(empty, QByteArray()));
     EXPECT_EQ(loadPictureFile(empty).error, "the file is empty");
     const QString good = dir.filePath(QStringLiteral("good.jpg"));
-    ASSERT_TRUE(writeFile(good, sample("png")));  // a PNG by any name
+    ASSERT_TRUE(writeAll(good, sample("png")));  // a PNG by any name
     const PictureLoad load = loadPictureFile(good);
     ASSERT_TRUE(load.ok());
     EXPECT_EQ(load.picture.size(), QSize(40, 30));

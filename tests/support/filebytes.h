@@ -5,10 +5,16 @@
 #include <QFile>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <span>
 
 namespace vorn::test {
+
+inline QByteArray bytesOf(std::span<const std::uint8_t> b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
 
 // The file's bytes; empty when it cannot be read.
 inline QByteArray readAll(const QString& path) {
@@ -24,6 +30,15 @@ inline bool writeAll(const QString& path, std::span<const std::uint8_t> bytes) {
 }
 inline bool writeAll(const QString& path, const QByteArray& bytes) {
     return writeAll(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+}
+
+// Creates or replaces the file, failing the test when it cannot; returns its path.
+inline QString fileWith(const QString& path, const QByteArray& bytes) {
+    EXPECT_TRUE(writeAll(path, bytes)) << path.toStdString();
+    return path;
+}
+inline QString fileWith(const QString& path, std::span<const std::uint8_t> bytes) {
+    return fileWith(path, bytesOf(bytes));
 }
 
 }  // namespace vorn::test
