@@ -43,7 +43,7 @@ void writeSlot(Slot& slot, GifAnimation& gif, const AnimRange& range, const Anim
     QImage dest = makeBitmap(settings.size.width(), settings.size.height());
     for (int i = range.start; i <= range.koniec; ++i) {
         gif.drawFrame(i - 1);
-        ConvertImportToDest(gif.compositionView(settings.crop), dest, settings.bright, settings.dither, mode, mask);
+        ConvertImportToDest(gif.compositionArea(settings.crop), dest, settings.bright, settings.dither, mode, mask);
         packAnimFrame(*staging, dest, i - range.start, mask);
     }
     staging->sizeX = u8(settings.size.width());
@@ -60,7 +60,7 @@ bool ImportAnimation(GifAnimation& gif, const AnimRange& range, const AnimImport
     if (!okMessage(range).isEmpty() || range.start < 1 || range.koniec > gif.frameCount()) return false;
     const QSize size = settings.size;
     if (size.width() < 8 || size.width() > 64 || size.height() < 8 || size.height() > 32) return false;
-    if (gif.compositionView(settings.crop).isNull()) return false;
+    if (gif.compositionArea(settings.crop).isNull()) return false;
     bool written = false;
     withActiveImage(s, [&](auto& img) {
         if (Anim < 0 || Anim >= int(std::size(img.anim))) return;

@@ -2,6 +2,7 @@
 
 #include "image/bitmap.h"
 #include "import/convert.h"
+#include "import/giflzw.h"
 
 #include <QFile>
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 
 namespace vorn {
 
@@ -40,7 +40,8 @@ QSize thumbnailSize(QSize screen, bool* shrunk) {
 // ---- frame pictures --------------------------------------------------------------------------
 
 QImage GifAnimation::thumbnail(int i) const {
-    return i >= 0 && i < int(thumbs_.size()) ? thumbs_[std::size_t(i)] : QImage();
+    // A copy of its own: the stored one lives in the store and dies with this animation.
+    return i >= 0 && i < int(thumbs_.size()) ? thumbs_[std::size_t(i)].copy() : QImage();
 }
 
 std::size_t GifAnimation::keptBytes() const {
@@ -59,7 +60,7 @@ void GifAnimation::drawFrame(int Frame) {
     uchar* bits = composition_.bits();
     const qsizetype bpl = composition_.bytesPerLine();
     for (int y = 0; y < f.rect.height(); ++y) {
-        const std::uint8_t* in = f.pixels.get() + std::size_t(y) * std::size_t(w);
+        const std::uint8_t* in = f.pixels + std::size_t(y) * std::size_t(w);
         uchar* out = bits + (f.rect.top() + y) * bpl + 3 * qsizetype(f.rect.left());
         for (int x = 0; x < w; ++x, out += 3) {
             const std::uint32_t c = colour[in[x]];
@@ -92,24 +93,37 @@ void GifAnimation::GIF_GetStretchFrame(int Frame, QImage& bmp) {
     RGB2PICX(composition_, bmp, 100, false, 0xFFFFFF, false);
 }
 
-QImage GifAnimation::compositionView(QRect area) const {
+QImage GifAnimation::compositionArea(QRect area) const {
     area &= composition_.rect();
     if (area.isEmpty()) return {};
     const qsizetype bpl = composition_.bytesPerLine();
-    return QImage(composition_.constBits() + area.top() * bpl + 3 * qsizetype(area.left()), area.width(),
-                  area.height(), bpl, kBitmapFormat);
+    // Whole rows are a stretch of the composition's own memory and can be lent as they are; a
+    // narrower area is copied, as a picture must own every byte of its rows.
+    if (area.width() == composition_.width())
+        return QImage(composition_.constBits() + area.top() * bpl, area.width(), area.height(), bpl, kBitmapFormat);
+    QImage out(area.size(), kBitmapFormat);
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(out.scanLine(y), composition_.constScanLine(area.top() + y) + 3 * qsizetype(area.left()),
+                    std::size_t(3 * area.width()));
+    return out;
+}
+
+// An area of the composition that owns its pixels.
+QImage GifAnimation::ownedArea(QRect area) const {
+    QImage a = compositionArea(area);
+    return a.width() == composition_.width() ? a.copy() : a;
 }
 
 QImage GifAnimation::fullFrameArea(int Frame, QRect area) {
     if (Frame < 0 || Frame >= frameCount()) return {};
     drawFrame(Frame);
-    return compositionView(area).copy();
+    return ownedArea(area);
 }
 
 QImage GifAnimation::sumaFrameArea(int Frame, QRect area) {
     if (Frame < 0 || Frame >= frameCount()) return {};
     for (int i = 0; i <= Frame; ++i) drawFrame(i);
-    return compositionView(area).copy();
+    return ownedArea(area);
 }
 
 // ---- reading ------------------------------------------------------------------------------
@@ -117,13 +131,11 @@ QImage GifAnimation::sumaFrameArea(int Frame, QRect area) {
 namespace {
 
 // Where giflib's bytes come from: memory or a file, read on demand so that only the frames
-// kept take memory. `last` is the last byte handed out: after an image header it is the
-// frame's LZW code size.
+// kept take memory.
 struct Input {
     std::span<const std::uint8_t> bytes;
     QFile* file = nullptr;
     QString fileError;
-    std::uint8_t last = 0;
 };
 
 int readInput(GifFileType* gif, GifByteType* buf, int n) {
@@ -141,7 +153,6 @@ int readInput(GifFileType* gif, GifByteType* buf, int n) {
         std::memcpy(buf, in->bytes.data(), std::size_t(got));
         in->bytes = in->bytes.subspan(std::size_t(got));
     }
-    if (got > 0) in->last = buf[got - 1];
     return int(got);
 }
 
@@ -167,13 +178,16 @@ int interlacedRow(int r, int height) {
     return height - 1;  // not reached: the passes hold every row
 }
 
-// Skips the compressed data of the current image.
-bool skipImageData(GifFileType* gif) {
-    int codeSize = 0;
+// The compressed data of the current image, its sub-blocks back to back (or passed over when
+// `data` is null), and its LZW code size.
+bool readImageData(GifFileType* gif, std::vector<std::uint8_t>* data, int& codeSize) {
     GifByteType* block = nullptr;
+    if (data) data->clear();
     if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return false;
-    while (block)
+    while (block) {
+        if (data) data->insert(data->end(), block + 1, block + 1 + block[0]);
         if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
+    }
     return true;
 }
 
@@ -207,7 +221,7 @@ public:
         anim_->thumbSize_ = thumbnailSize(screen, &anim_->thumbsShrunk_);
 
         QString stop;  // why reading ended before the trailer, if it did
-        int transparent = -1;
+        Control control;
         for (bool more = true; more && stop.isEmpty();) {
             GifRecordType type = UNDEFINED_RECORD_TYPE;
             if (DGifGetRecordType(gif.get(), &type) != GIF_OK) {
@@ -227,11 +241,11 @@ public:
                     stop = damage(gif.get());
                     break;
                 }
-                if (!readFrame(gif.get(), transparent, stop)) break;
-                transparent = -1;  // a control block covers the one image after it
+                if (!readFrame(gif.get(), control.transparent, stop)) break;
+                control = {};  // a control block covers the one image after it
                 break;
             case EXTENSION_RECORD_TYPE:
-                if (!readExtension(gif.get(), transparent)) stop = damage(gif.get());
+                if (!readExtension(gif.get(), control)) stop = damage(gif.get());
                 break;
             case TERMINATE_RECORD_TYPE:
             default: more = false; break;
@@ -278,7 +292,8 @@ private:
 
     // The frame's colours by index: its own table, else the global one, else grey levels over
     // its code size. Transparent and missing entries are kSkip.
-    void fillColours(const GifFileType* gif, int transparent, std::array<std::uint32_t, 256>& colour) const {
+    static void fillColours(const GifFileType* gif, int transparent, int codeSize,
+                            std::array<std::uint32_t, 256>& colour) {
         colour.fill(GifAnimation::kSkip);
         const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
         if (map && map->Colors) {
@@ -289,7 +304,7 @@ private:
                                          (std::uint32_t(c.Red) << 16);
             }
         } else {
-            const int bits = std::clamp(int(in_.last), 1, 8);  // the LZW code size read last
+            const int bits = std::clamp(codeSize, 1, 8);
             const int top = (1 << bits) - 1;
             for (int k = 0; k <= top; ++k) colour[std::size_t(k)] = std::uint32_t((k * 255) / top) * 0x010101u;
         }
@@ -301,81 +316,103 @@ private:
     bool readFrame(GifFileType* gif, int transparent, QString& stop) {
         const GifImageDesc& d = gif->Image;
         GifAnimation::Frame f;
-        fillColours(gif, transparent, f.colour);
         const QRect whole(d.Left, d.Top, d.Width, d.Height);
         f.rect = (d.Width > 0 && d.Height > 0) ? whole & anim_->composition_.rect() : QRect();
-        if (f.rect.isEmpty()) {
-            f.rect = QRect();
-            if (!skipImageData(gif)) {
-                stop = damage(gif);
-                return false;
-            }
-        } else {
-            const std::size_t size = std::size_t(f.rect.width()) * std::size_t(f.rect.height());
-            if (kept_ + size > kGifMaxKeptBytes) {
-                stop = QStringLiteral("the frames after them would need more than %1 MB").arg(kGifMaxKeptBytes >> 20);
-                return false;
-            }
-            f.pixels.reset(new (std::nothrow) std::uint8_t[size]);
-            if (!f.pixels) {
-                stop = QStringLiteral("there is not enough memory for more frames");
-                return false;
-            }
-            if (!decodeRows(gif, f)) {
-                stop = damage(gif);
-                return false;
-            }
-            kept_ += size;
+        if (f.rect.isEmpty()) f.rect = QRect();
+        int codeSize = 0;
+        if (!readImageData(gif, f.rect.isEmpty() ? nullptr : &data_, codeSize)) {
+            stop = damage(gif);
+            return false;
         }
+        fillColours(gif, transparent, codeSize, f.colour);
+        if (!f.rect.isEmpty() && !decodeFrame(d, codeSize, f, stop)) return false;
         anim_->frames_.push_back(std::move(f));
-        addThumbnail();
+        if (!addThumbnail()) {
+            anim_->frames_.pop_back();
+            stop = QStringLiteral("there is not enough memory for more frames");
+            return false;
+        }
         return true;
     }
 
-    // Decodes the rows of the image into the frame's visible part. Rows wholly visible go
-    // straight into the frame; once the last visible row is in, the rest is passed over unread.
-    bool decodeRows(GifFileType* gif, GifAnimation::Frame& f) {
-        const GifImageDesc& d = gif->Image;
-        const int w = f.rect.width(), cut = f.rect.left() - d.Left;
-        const bool wholeRows = w == d.Width;
-        if (!wholeRows) row_.resize(std::size_t(d.Width));
-        int r = 0;
-        for (int visibleLeft = f.rect.height(); r < d.Height && visibleLeft > 0; ++r) {
-            const int y = d.Top + (d.Interlace ? interlacedRow(r, d.Height) : r);
-            const bool visible = y >= f.rect.top() && y <= f.rect.bottom();
-            std::uint8_t* dest = visible ? f.pixels.get() + std::size_t(y - f.rect.top()) * std::size_t(w) : nullptr;
-            if (visible && wholeRows) {
-                if (DGifGetLine(gif, dest, d.Width) != GIF_OK) return false;
-            } else {
-                if (DGifGetLine(gif, row_.data(), d.Width) != GIF_OK) return false;
-                if (visible) std::memcpy(dest, row_.data() + cut, std::size_t(w));
-            }
-            if (visible) --visibleLeft;
+    // Decodes the visible part of the image: straight into the frame when the image lies wholly
+    // on the screen in row order, else through a scratch copy of the rows down to the last
+    // visible one (interlaced: all rows), of which the visible part is kept.
+    bool decodeFrame(const GifImageDesc& d, int codeSize, GifAnimation::Frame& f, QString& stop) {
+        const std::size_t size = std::size_t(f.rect.width()) * std::size_t(f.rect.height());
+        const bool direct = f.rect.width() == d.Width && f.rect.height() == d.Height && !d.Interlace;
+        const int rows = d.Interlace ? d.Height : f.rect.bottom() - d.Top + 1;
+        const std::size_t scratch = direct ? 0 : std::size_t(d.Width) * std::size_t(rows);
+        if (kept_ + size > kGifMaxKeptBytes) {
+            stop = QStringLiteral("the frames after them would need more than %1 MB").arg(kGifMaxKeptBytes >> 20);
+            return false;
         }
-        // giflib closes an image when its last row comes in; rows below the screen are skipped.
-        return r == d.Height || skipImageData(gif);
+        if (scratch > std::size_t(kGifMaxScreenPixels)) {
+            stop = QStringLiteral("frame %1 is larger than the import can hold").arg(anim_->frameCount() + 1);
+            return false;
+        }
+        std::uint8_t* pixels = anim_->store_.take(size + (direct ? kGifLzwSlack : 0));
+        if (!pixels) {
+            stop = QStringLiteral("there is not enough memory for more frames");
+            return false;
+        }
+        f.pixels = pixels;
+        if (!direct && scratch + kGifLzwSlack > rows_.size()) rows_.resize(scratch + kGifLzwSlack);
+        std::uint8_t* out = direct ? pixels : rows_.data();
+        if (!decodeGifLzw(data_, codeSize, out, direct ? size : scratch)) {
+            stop = QStringLiteral("the GIF is damaged after frame %1 (its image data cannot be decoded)")
+                       .arg(anim_->frameCount());
+            return false;
+        }
+        if (!direct) {
+            const int cut = f.rect.left() - d.Left;
+            for (int r = 0; r < rows; ++r) {
+                const int y = d.Top + (d.Interlace ? interlacedRow(r, d.Height) : r);
+                if (y < f.rect.top() || y > f.rect.bottom()) continue;
+                std::memcpy(pixels + std::size_t(y - f.rect.top()) * std::size_t(f.rect.width()),
+                            rows_.data() + std::size_t(r) * std::size_t(d.Width) + cut, std::size_t(f.rect.width()));
+            }
+        }
+        kept_ += size;
+        return true;
     }
 
-    void addThumbnail() {
+    // Thumbnail of the frame just read, after drawing it: the composition reduced (GIF_GetStretchFrame)
+    // or copied whole (GIF_GetFrame), kept in the store beside the frames.
+    bool addThumbnail() {
         const int i = anim_->frameCount() - 1;
-        QImage thumb;
-        if (anim_->thumbsShrunk_)
-            anim_->GIF_GetStretchFrame(i, thumb);
-        else {
-            anim_->drawFrame(i);
-            thumb = anim_->composition_.copy();
+        const QSize size = anim_->thumbSize_;
+        const qsizetype bpl = (3 * qsizetype(size.width()) + 3) & ~qsizetype(3);
+        std::uint8_t* raw = anim_->store_.take(std::size_t(bpl) * std::size_t(size.height()) + 3);
+        if (!raw) return false;
+        auto* bits = reinterpret_cast<uchar*>((reinterpret_cast<std::uintptr_t>(raw) + 3) & ~std::uintptr_t(3));
+        QImage thumb(bits, size.width(), size.height(), bpl, kBitmapFormat);
+        anim_->drawFrame(i);
+        if (anim_->thumbsShrunk_) {
+            RGB2PICX(anim_->composition_, thumb, 100, false, 0xFFFFFF, false);
+        } else {
+            for (int y = 0; y < size.height(); ++y)
+                std::memcpy(thumb.scanLine(y), anim_->composition_.constScanLine(y), std::size_t(3 * size.width()));
         }
         anim_->thumbs_.push_back(std::move(thumb));
+        return true;
     }
 
-    // Keeps the transparent index of a graphic control block for the next image.
-    static bool readExtension(GifFileType* gif, int& transparent) {
+    // The graphic control block of the next image: the first one before it decides (a damaged
+    // one gives no transparency), as giflib's own reading pairs them.
+    struct Control {
+        bool seen = false;
+        int transparent = -1;
+    };
+
+    static bool readExtension(GifFileType* gif, Control& control) {
         int code = 0;
         GifByteType* block = nullptr;
         if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
-        if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4) {
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && !control.seen) {
+            control.seen = true;
             GraphicsControlBlock gcb;
-            if (DGifExtensionToGCB(4, block + 1, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
+            if (block[0] == 4 && DGifExtensionToGCB(4, block + 1, &gcb) == GIF_OK) control.transparent = gcb.TransparentColor;
         }
         while (block)
             if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
@@ -384,7 +421,8 @@ private:
 
     Input& in_;
     std::unique_ptr<GifAnimation> anim_;
-    std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> data_;  // the current image's LZW data
+    std::vector<std::uint8_t> rows_;  // decoded rows of an image not kept whole
     std::size_t kept_ = 0;
 };
 

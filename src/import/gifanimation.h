@@ -8,6 +8,8 @@
 // import dialog's strip, preview and OK use it.
 #pragma once
 
+#include "import/blockstore.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -45,7 +47,7 @@ public:
     QImage thumbnail(int i) const;
     // The logical-screen picture as the last draw left it (24-bit).
     const QImage& composition() const { return composition_; }
-    // Bytes held for frames, thumbnails and the composition.
+    // Bytes of the frames, thumbnails and composition (the frames' store reserves up to one block more).
     std::size_t keptBytes() const;
 
     // Draws frame `Frame` onto the composition; an index outside 0..frameCount()-1 draws nothing.
@@ -64,21 +66,24 @@ public:
     QImage fullFrameArea(int Frame, QRect area);
     QImage sumaFrameArea(int Frame, QRect area);
 
-    // A read-only view of `area` (clipped to the screen) of the composition, valid until the next
-    // draw: lets a caller convert an area without copying it.
-    QImage compositionView(QRect area) const;
+    // `area` (clipped to the screen) of the composition as it is now, for reading: rows of the
+    // whole width share the composition's memory and are valid only until the next draw, a
+    // narrower area is a copy. Null when the area misses the screen.
+    QImage compositionArea(QRect area) const;
 
 private:
     friend class GifReader;
     struct Frame {
         QRect rect;                             // on the logical screen, clipped; may be empty
         std::array<std::uint32_t, 256> colour;  // B | G << 8 | R << 16, or kSkip
-        std::unique_ptr<std::uint8_t[]> pixels; // rect.width() x rect.height() indices
+        const std::uint8_t* pixels = nullptr;   // rect.width() x rect.height() indices, in store_
     };
     static constexpr std::uint32_t kSkip = 0xFF000000u;  // transparent or beyond the colour table
 
     GifAnimation() = default;
+    QImage ownedArea(QRect area) const;
 
+    BlockStore store_;
     std::vector<Frame> frames_;
     std::vector<QImage> thumbs_;
     QImage composition_;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -157,6 +159,30 @@ TEST(GifLoad, LocalTablesInterlaceAndControlBlocksApplyToTheirOwnFrame) {
         for (char& c : row) c = c == 'r' ? 'b' : c;
     EXPECT_EQ(letters(r.gif->thumbnail(1)), second);
     EXPECT_EQ(letters(r.gif->thumbnail(2))[0], "....");
+}
+
+TEST(GifLoad, DecodesEveryIndexOfImagesOfAnySizeAndCodeWidth) {
+    // Noise fills the code table again and again; runs give long strings and codes that name
+    // the string being defined. Frame 0 covers the screen, so thumbnail 0 shows its indices.
+    std::mt19937 rng(2024);
+    for (int bits : {1, 2, 3, 5, 8})
+        for (bool noise : {true, false})
+            for (bool interlace : {false, true}) {
+                const int w = 1 + int(rng() % 160), h = 1 + int(rng() % 80), n = 1 << bits;
+                std::vector<TColor> colours;
+                for (int k = 0; k < n; ++k) colours.push_back(TColor(rng()) & 0xFFFFFF);
+                GifSpec spec{w, h, colours, 0, {}};
+                GifFrameSpec f = solidFrame(0, 0, w, h, 0);
+                f.interlace = interlace;
+                std::uint8_t run = 0;
+                for (auto& p : f.pixels) p = noise ? std::uint8_t(rng() % n) : (rng() % 50 ? run : (run = std::uint8_t(rng() % n)));
+                spec.frames = {f, solidFrame(0, 0, 1, 1, 0)};
+                const GifLoad r = load(makeGif(spec));
+                ASSERT_TRUE(r.gif) << bits << " bits, " << w << " x " << h << ": " << r.error.toStdString();
+                std::vector<TColor> expected;
+                for (std::uint8_t p : f.pixels) expected.push_back(colours[p]);
+                ASSERT_EQ(pixelsOf(r.gif->thumbnail(0)), expected) << bits << " bits, " << w << " x " << h;
+            }
 }
 
 TEST(GifLoad, ReadsFromAFileAsFromMemory) {

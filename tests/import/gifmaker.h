@@ -66,42 +66,76 @@ inline void check(bool ok, const char* what) {
 
 }  // namespace detail
 
-inline Bytes makeGif(const GifSpec& spec) {
-    Bytes out;
-    int err = 0;
-    GifFileType* gif = EGifOpen(&out, detail::writeBytes, &err);
-    detail::check(gif != nullptr, "EGifOpen");
-    EGifSetGifVersion(gif, true);
-    ColorMapObject* global = detail::mapOf(spec.colours);
-    detail::check(EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.background, global) == GIF_OK, "screen");
-    GifFreeMapObject(global);
-    for (const GifFrameSpec& f : spec.frames) {
-        if (f.transparent >= 0) {
-            GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, f.transparent};
+// Writes a GIF image by image; rows come from a callback row(y, out) filling `width` indices.
+class GifWriter {
+public:
+    GifWriter(int width, int height, const std::vector<TColor>& colours, int background = 0) {
+        int err = 0;
+        gif_ = EGifOpen(&out_, detail::writeBytes, &err);
+        detail::check(gif_ != nullptr, "EGifOpen");
+        EGifSetGifVersion(gif_, true);
+        ColorMapObject* global = detail::mapOf(colours);
+        const int ok = EGifPutScreenDesc(gif_, width, height, 8, background, global);
+        GifFreeMapObject(global);
+        detail::check(ok == GIF_OK, "screen");
+    }
+    GifWriter(const GifWriter&) = delete;
+    GifWriter& operator=(const GifWriter&) = delete;
+    ~GifWriter() {
+        if (gif_) EGifCloseFile(gif_, nullptr);
+    }
+
+    template <class Row>
+    void image(int left, int top, int width, int height, Row row, const std::vector<TColor>& colours = {},
+               int transparent = -1, bool interlace = false) {
+        if (transparent >= 0) {
+            GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, transparent};
             GifByteType ext[4];
             EGifGCBToExtension(&gcb, ext);
-            detail::check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK, "control block");
+            detail::check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK, "control block");
         }
-        ColorMapObject* local = detail::mapOf(f.colours);
-        detail::check(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local) == GIF_OK, "image");
+        ColorMapObject* local = detail::mapOf(colours);
+        const int ok = EGifPutImageDesc(gif_, left, top, width, height, interlace, local);
         GifFreeMapObject(local);
-        std::vector<std::uint8_t> row(std::size_t(std::max(f.width, 1)));
-        auto putRow = [&](int y) {
-            std::copy_n(f.pixels.begin() + std::ptrdiff_t(y) * f.width, f.width, row.begin());
-            detail::check(EGifPutLine(gif, row.data(), f.width) == GIF_OK, "line");
+        detail::check(ok == GIF_OK, "image");
+        line_.resize(std::size_t(std::max(width, 1)));
+        auto put = [&](int y) {
+            row(y, line_.data());
+            detail::check(EGifPutLine(gif_, line_.data(), width) == GIF_OK, "line");
         };
-        if (f.width == 0 || f.height == 0) {
-            detail::check(EGifPutLine(gif, row.data(), 0) == GIF_OK, "empty image");
-        } else if (f.interlace) {
+        if (width == 0 || height == 0) {
+            detail::check(EGifPutLine(gif_, line_.data(), 0) == GIF_OK, "empty image");  // the data's end
+        } else if (interlace) {
             static constexpr int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
             for (int p = 0; p < 4; ++p)
-                for (int y = start[p]; y < f.height; y += step[p]) putRow(y);
+                for (int y = start[p]; y < height; y += step[p]) put(y);
         } else {
-            for (int y = 0; y < f.height; ++y) putRow(y);
+            for (int y = 0; y < height; ++y) put(y);
         }
     }
-    detail::check(EGifCloseFile(gif, &err) == GIF_OK, "close");
-    return out;
+
+    Bytes finish() {
+        int err = 0;
+        const int ok = EGifCloseFile(gif_, &err);
+        gif_ = nullptr;
+        detail::check(ok == GIF_OK, "close");
+        return std::move(out_);
+    }
+
+private:
+    Bytes out_;
+    GifFileType* gif_ = nullptr;
+    std::vector<GifPixelType> line_;
+};
+
+inline Bytes makeGif(const GifSpec& spec) {
+    GifWriter w(spec.width, spec.height, spec.colours, spec.background);
+    for (const GifFrameSpec& f : spec.frames)
+        w.image(
+            f.left, f.top, f.width, f.height,
+            [&](int y, GifPixelType* out) { std::copy_n(f.pixels.begin() + std::ptrdiff_t(y) * f.width, f.width, out); },
+            f.colours, f.transparent, f.interlace);
+    return w.finish();
 }
 
 // Byte 10 of a GIF: global table flag (bit 7) and size (bits 0..2, 2^(n+1) entries).

@@ -1,0 +1,51 @@
+#include "import/blockstore.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+
+namespace vorn {
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kMaxBlock = std::size_t(32) << 20;
+
+// An anonymous mapping of `size` bytes (a multiple of 2 MB) starting on a 2 MB boundary.
+std::uint8_t* mapAligned(std::size_t size) {
+    void* p = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    auto* raw = static_cast<std::uint8_t*>(p);
+    const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(raw) + kHugePage - 1) & ~(kHugePage - 1);
+    auto* base = reinterpret_cast<std::uint8_t*>(at);
+    if (base > raw) munmap(raw, std::size_t(base - raw));
+    if (const std::size_t tail = std::size_t(raw + size + kHugePage - (base + size))) munmap(base + size, tail);
+    madvise(base, size, MADV_HUGEPAGE);  // only advice: without huge pages it is plain memory
+    return base;
+}
+
+}  // namespace
+
+BlockStore::~BlockStore() {
+    for (const Block& b : blocks_) munmap(b.base, b.size);
+}
+
+std::uint8_t* BlockStore::take(std::size_t n) {
+    if (n > left_) {
+        // Blocks grow from 2 MB to 32 MB, so a small GIF stays small; a larger buffer gets a
+        // block of its own size.
+        const std::size_t size = std::max(nextSize_, (n + kHugePage - 1) & ~(kHugePage - 1));
+        std::uint8_t* base = mapAligned(size);
+        if (!base) return nullptr;
+        blocks_.push_back({base, size});
+        reserved_ += size;
+        top_ = base;
+        left_ = size;
+        nextSize_ = std::min(nextSize_ * 2, kMaxBlock);
+    }
+    std::uint8_t* p = top_;
+    top_ += n;
+    left_ -= n;
+    return p;
+}
+
+}  // namespace vorn
