@@ -27,7 +27,7 @@ void require(bool ok) {
 int readBytes(GifFileType* gif, GifByteType* buf, int n) {
     auto* in = static_cast<std::span<const std::uint8_t>*>(gif->UserData);
     const std::size_t k = std::min<std::size_t>(std::size_t(n), in->size());
-    std::memcpy(buf, in->data(), k);
+    if (k) std::memcpy(buf, in->data(), k);
     *in = in->subspan(k);
     return int(k);
 }

@@ -2,21 +2,26 @@
 // its two bars, the strip and preview arithmetic, the OK check, and the writing of the whole
 // animation slot from the chosen frames.
 //
-// How the dialog uses it (state: an optional GifAnimation, an AnimRange, the crop rectangle
-// (offsetX, offsetY, aRect's width and height) in full-frame pixels, the source picture):
-//  - Opening: no GIF; AnimRange{} (1 frame, 1..1); the strip shows one black 64 x 32 cell.
-//  - Load: LoadGIF(path). On a refusal show readErrorText(path, error) and change nothing. Else
-//    show `notice` when there is one, take the GIF, range := AnimRange::whole(frames); the source
-//    picture := GIF_GetFullFrame(0); crop := the whole screen with offsets 0; LDim :=
-//    dimText(thumbSize, range.count()); bars: sbStart 1..startMaximum(), sbEnd 1..endMaximum().
-//  - Bars: moveStart(sbStart's position) / moveEnd(sbEnd's position), then set both bars and
-//    labels from the range without re-running the handlers; strip columns := count().
-//  - Strip: column c shows frame frameOfColumn(c) (1-based) with thumbnail(frameOfColumn(c) - 1);
-//    selecting it: source := sumaFrameArea(frameOfColumn(c) - 1, crop).
-//  - Preview: Play when canPlay(frames): klatka := firstPreviewFrame(); every 40 ms source :=
-//    fullFrameArea(klatka, crop), klatka := nextPreviewFrame(klatka).
-//  - OK: okMessage(range) non-empty: show it, stay open. Else close; then
-//    ImportAnimation(gif, range, settings, state, Anim).
+// How the dialog uses it. Its state: an optional GifAnimation, an AnimRange, the crop rectangle
+// in full-frame pixels ((offsetX, offsetY) and aRect's size), the source and destination pictures.
+//  - Opening: no GIF; AnimRange{} (1 frame, range 1..1); thumbnail size 64 x 32 and one black
+//    strip cell; the source a black 64 x 32 picture, crop (0, 0, 64, 32).
+//  - Load, for a ".gif" name: LoadGIF(path). A refusal: readErrorText(path, error), nothing else
+//    changes. Else show `notice` if any; keep the GIF; range := AnimRange::whole(frameCount());
+//    source := GIF_GetFullFrame(0); crop := (0, 0, screen size); sbStart 1..startMaximum() at 1,
+//    sbEnd 1..endMaximum() at koniec; strip: count() columns thumbSize().width() + 6 wide, row 1
+//    thumbSize().height() + 6 high; LDim := dimText(thumbSize(), count()); convert.
+//  - sbStart/sbEnd moved: moveStart/moveEnd with the bar's position, then show start and koniec
+//    on both bars and labels (without running the handlers again), strip columns := count(),
+//    LDim := dimText(thumbSize(), count()).
+//  - Strip column c: the number frameOfColumn(c) over thumbnail(frameOfColumn(c) - 1); selecting
+//    it (with a GIF): source := sumaFrameArea(frameOfColumn(c) - 1, crop), convert.
+//  - Play, when a GIF is loaded and canPlay(frameCount()): klatka := firstPreviewFrame(); every
+//    40 ms source := fullFrameArea(klatka, crop), convert, klatka := nextPreviewFrame(klatka).
+//  - A cut of the crop box: crop := (offsetX + aRect.left, offsetY + aRect.top, aRect's size);
+//    LDim while cropping and after: dimText(the selection's size, count()).
+//  - OK: a non-empty okMessage(range) is shown and the dialog stays. Else it closes, and with a
+//    GIF: ImportAnimation(gif, range, {crop, bars, brightness, dithering}, state, Anim).
 #pragma once
 
 #include "image/flashstate.h"

@@ -150,7 +150,7 @@ int readInput(GifFileType* gif, GifByteType* buf, int n) {
         }
     } else {
         got = qint64(std::min<std::size_t>(std::size_t(n), in->bytes.size()));
-        std::memcpy(buf, in->bytes.data(), std::size_t(got));
+        if (got > 0) std::memcpy(buf, in->bytes.data(), std::size_t(got));
         in->bytes = in->bytes.subspan(std::size_t(got));
     }
     return int(got);

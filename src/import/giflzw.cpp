@@ -23,7 +23,7 @@ inline void copyEarlier(std::uint8_t* dst, const std::uint8_t* src, std::size_t 
 }  // namespace
 
 bool decodeGifLzw(std::span<const std::uint8_t> data, int codeSize, std::uint8_t* out, std::size_t count) {
-    if (codeSize < 1 || codeSize > 8) return false;
+    if (codeSize < 1 || codeSize > 8 || count > UINT32_MAX) return false;
     // Every string of the table is a stretch of the output already written: it starts where the
     // string of its prefix code was written and is one longer.
     std::uint32_t start[kMaxCodes];

@@ -13,7 +13,7 @@ namespace vorn {
 constexpr std::size_t kGifLzwSlack = 16;
 
 // Decodes the first `count` pixels of an image's LZW data (the sub-blocks' bytes back to back)
-// with the image's minimum code size (1..8) into out[0 .. count); out holds count + kGifLzwSlack
+// with the image's minimum code size (1..8) into out[0 .. count), count below 2^32; out holds count + kGifLzwSlack
 // bytes, and the slack is scribbled on. Codes after the last pixel are not read. False, with out
 // partly written, when the data ends, an end code comes early, or a code names no string yet
 // (a damaged image).
