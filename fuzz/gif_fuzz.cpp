@@ -103,8 +103,9 @@ QRect areaOf(QSize screen, const std::uint8_t* b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Screens above 256 x 256 pixels only slow the search down; the unit tests cover large ones.
-    if (size >= 10 && std::size_t(data[6] | data[7] << 8) * std::size_t(data[8] | data[9] << 8) > (1u << 16)) return 0;
+    // Screens above 32768 pixels (200 x 160 still reduces its thumbnails) only slow the search
+    // down; the unit tests and benchmarks cover large ones.
+    if (size >= 10 && std::size_t(data[6] | data[7] << 8) * std::size_t(data[8] | data[9] << 8) > (1u << 15)) return 0;
 
     const std::span<const std::uint8_t> bytes(data, size);
     GifLoad r = LoadGIF(bytes);

@@ -10,8 +10,15 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kMaxBlock = std::size_t(32) << 20;
 
-// An anonymous mapping of `size` bytes (a multiple of 2 MB) starting on a 2 MB boundary.
-std::uint8_t* mapAligned(std::size_t size) {
+std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+// An anonymous mapping of `size` bytes; from 2 MB on (a multiple of it) it starts on a 2 MB
+// boundary and asks for huge pages.
+std::uint8_t* mapBlock(std::size_t size) {
+    if (size < kHugePage) {
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return p == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(p);
+    }
     void* p = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     auto* raw = static_cast<std::uint8_t*>(p);
@@ -31,10 +38,11 @@ BlockStore::~BlockStore() {
 
 std::uint8_t* BlockStore::take(std::size_t n) {
     if (n > left_) {
-        // Blocks grow from 2 MB to 32 MB, so a small GIF stays small; a larger buffer gets a
-        // block of its own size.
-        const std::size_t size = std::max(nextSize_, (n + kHugePage - 1) & ~(kHugePage - 1));
-        std::uint8_t* base = mapAligned(size);
+        // Blocks double from 256 KB to 32 MB, so a small GIF stays small; a larger buffer gets a
+        // block of its own.
+        std::size_t size = std::max(nextSize_, roundUp(n, std::size_t(64) << 10));
+        if (size >= kHugePage) size = roundUp(size, kHugePage);
+        std::uint8_t* base = mapBlock(size);
         if (!base) return nullptr;
         blocks_.push_back({base, size});
         reserved_ += size;

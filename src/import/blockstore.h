@@ -1,7 +1,7 @@
 // Storage for many buffers that live and die together (the frames of a loaded GIF): large
-// blocks handed out front to back. Touching fresh memory costs a page fault per page, so the
-// blocks are 2 MB aligned and offered to the kernel for huge pages: a long animation then
-// faults in once per 2 MB instead of once per 4 KB.
+// blocks handed out front to back. Touching fresh memory costs a page fault per page, so blocks
+// of 2 MB and more are 2 MB aligned and offered to the kernel for huge pages: a long animation
+// then faults in once per 2 MB instead of once per 4 KB.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +30,8 @@ private:
     std::vector<Block> blocks_;
     std::uint8_t* top_ = nullptr;  // free space of the last block
     std::size_t left_ = 0;
-    std::size_t nextSize_ = std::size_t(2) << 20;
+    static constexpr std::size_t kFirstBlock = std::size_t(256) << 10;
+    std::size_t nextSize_ = kFirstBlock;
     std::size_t reserved_ = 0;
 };
 
