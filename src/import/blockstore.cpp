@@ -4,6 +4,26 @@
 
 #include <algorithm>
 
+// Under AddressSanitizer the free part of a block and a gap after every buffer stay poisoned,
+// so that a write past a buffer is caught as it would be on the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_ASAN 1
+#endif
+#endif
+#ifdef VORN_ASAN
+#include <sanitizer/asan_interface.h>
+#define VORN_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VORN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+constexpr std::size_t kGap = 32;
+#else
+#define VORN_POISON(p, n) ((void)(p), (void)(n))
+#define VORN_UNPOISON(p, n) ((void)(p), (void)(n))
+constexpr std::size_t kGap = 0;
+#endif
+
 namespace vorn {
 namespace {
 
@@ -33,10 +53,14 @@ std::uint8_t* mapBlock(std::size_t size) {
 }  // namespace
 
 BlockStore::~BlockStore() {
-    for (const Block& b : blocks_) munmap(b.base, b.size);
+    for (const Block& b : blocks_) {
+        VORN_UNPOISON(b.base, b.size);
+        munmap(b.base, b.size);
+    }
 }
 
-std::uint8_t* BlockStore::take(std::size_t n) {
+std::uint8_t* BlockStore::take(std::size_t want) {
+    const std::size_t n = roundUp(want + kGap, 16);  // buffers start 16-byte aligned
     if (n > left_) {
         // Blocks double from 256 KB to 32 MB, so a small GIF stays small; a larger buffer gets a
         // block of its own.
@@ -44,6 +68,7 @@ std::uint8_t* BlockStore::take(std::size_t n) {
         if (size >= kHugePage) size = roundUp(size, kHugePage);
         std::uint8_t* base = mapBlock(size);
         if (!base) return nullptr;
+        VORN_POISON(base, size);
         blocks_.push_back({base, size});
         reserved_ += size;
         top_ = base;
@@ -51,6 +76,7 @@ std::uint8_t* BlockStore::take(std::size_t n) {
         nextSize_ = std::min(nextSize_ * 2, kMaxBlock);
     }
     std::uint8_t* p = top_;
+    VORN_UNPOISON(p, want);
     top_ += n;
     left_ -= n;
     return p;
