@@ -78,8 +78,9 @@ struct AnimImportSettings {
 };
 
 // Writes animation slot `Anim` of the active image from frames start..koniec of the GIF: each
-// frame drawn over the composition as earlier draws left it, cut to the crop area, converted to
-// `size` in the active mode (brightness, dithering) and packed into a staging record of the mode.
+// frame drawn over the composition as earlier draws left it, cut to the crop area (its part on
+// the logical screen), converted to `size` in the active mode (brightness, dithering) and packed
+// into a staging record of the mode.
 // The staging record then replaces the slot whole: sizeX, sizeY = size, frames = count, the
 // slot's rate kept, frames 0..count-1 the imported ones, frames count..49 cleared to dark.
 // Returns false and leaves the slot untouched for a mode outside 0..2, a slot outside the mode's
