@@ -15,6 +15,7 @@
 #include "fonts/formgenerator.h"
 #include "image/informationtab.h"
 #include "import/formimport.h"
+#include "import/formimportanim.h"
 #include "image/zrbcommands.h"
 #include "keyboard/keyboardtab.h"
 #include "usbstick/formpendrive.h"
@@ -192,6 +193,8 @@ void TMainForm::dialogsCreated() {
     TFormImport& import = required(d.FormImport, "FormImport");
     for (SlotEditorTab* tab : {static_cast<SlotEditorTab*>(logoTab), static_cast<SlotEditorTab*>(animTab)})
         tab->setImportPicture([&import](QImage& bmp) { return import.ShowModals(bmp); });
+    TFormImportAnim& importAnim = required(d.FormImportAnim, "FormImportAnim");
+    animTab->setImportAnimation([&importAnim](int slot) { return importAnim.ShowModals(slot); });
     required(d.FormColor, "FormColor");
     required(d.FormInfo, "FormInfo");
     required(d.FormPendrive, "FormPendrive");
