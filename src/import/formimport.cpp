@@ -1,7 +1,6 @@
 #include "import/formimport.h"
 
 #include "image/bitmap.h"
-#include "import/cropview.h"
 #include "import/picturefile.h"
 
 #include <QLabel>
@@ -38,7 +37,7 @@ const QString TFormImport::kPictureFilter = QStringLiteral(
     "Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico");
 
 TFormImport::TFormImport(const FlashState& state, Prompts& prompts, const QString& startFolder, QWidget* parent)
-    : ImportDialog(state, prompts, kDesign, parent), openFolder_(startFolder) {
+    : ImportDialog(state, prompts, kDesign, startFolder, parent) {
     connect(btnImportPicture, &QPushButton::clicked, this, &TFormImport::btnImportPictureClick);
     connect(btnOK, &QPushButton::clicked, this, &TFormImport::btnOKClick);
     setSource(makeBitmap(kOpeningSource.width(), kOpeningSource.height()));
@@ -56,12 +55,7 @@ bool TFormImport::ShowModals(QImage& bmp) {
 }
 
 void TFormImport::btnImportPictureClick() {
-    FileDialogSpec spec;
-    spec.title = QStringLiteral("Load picture");
-    spec.filter = kPictureFilter;
-    spec.startDir = openFolder_;
-    if (!chooseFile(spec)) return;
-    openFolder_ = fpath;
+    if (!chooseFile(QStringLiteral("Load picture"), kPictureFilter)) return;
 
     const PictureExt ext = pictureExtOf(fext);
     QString warning;

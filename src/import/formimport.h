@@ -29,9 +29,6 @@ public:
 
 protected:
     void showDimensions(int width, int height) override;
-
-private:
-    QString openFolder_;  // where the picture open dialog opens next
 };
 
 }  // namespace vorn

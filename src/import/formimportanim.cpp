@@ -72,7 +72,7 @@ struct BusyCursor {
 const QString TFormImportAnim::kAnimationFilter = QStringLiteral("Animation GIF (*.gif)|*.gif|All files (*.*)|*.*");
 
 TFormImportAnim::TFormImportAnim(FlashState& state, Prompts& prompts, QWidget* parent)
-    : ImportDialog(state, prompts, kDesign, parent), flash_(state) {
+    : ImportDialog(state, prompts, kDesign, QString(), parent), flash_(state) {
     sbStart = makeBar(gbSettings, "sbStart", 1, 1, 1);
     sbEnd = makeBar(gbSettings, "sbEnd", 1, 1, 1);
     lStart = makeLabel(gbSettings, "lStart", QStringLiteral("1"));
@@ -147,8 +147,6 @@ TFormImportAnim::TFormImportAnim(FlashState& state, Prompts& prompts, QWidget* p
     openingState();
 }
 
-TFormImportAnim::~TFormImportAnim() = default;
-
 void TFormImportAnim::openingState() {
     gif_.reset();
     thumbSize_ = kOpening;
@@ -188,12 +186,7 @@ bool TFormImportAnim::ShowModals(int Anim) {
 
 void TFormImportAnim::btnImportPictureClick() {
     Timer->stop();
-    FileDialogSpec spec;
-    spec.title = QStringLiteral("Load animation");
-    spec.filter = kAnimationFilter;
-    spec.startDir = openFolder_;
-    if (!chooseFile(spec)) return;
-    openFolder_ = fpath;
+    if (!chooseFile(QStringLiteral("Load animation"), kAnimationFilter)) return;
 
     const bool isGif = pictureExtOf(fext) == PictureExt::Gif;
     QString notice;
@@ -218,7 +211,6 @@ void TFormImportAnim::btnImportPictureClick() {
         crop_ = QRect(QPoint(0, 0), gif_->screenSize());
         setSource(gif_->fullFrameArea(0, crop_));
         ImageImport->crop().Update_BOX(source_.size());
-        stripShown_ = -1;
         MakeBestView();
     }
     ConvertImportToDest();

@@ -26,7 +26,6 @@ public:
     static constexpr int kPreviewInterval = 40;  // ms: at most 25 frames a second
 
     TFormImportAnim(FlashState& state, Prompts& prompts, QWidget* parent = nullptr);
-    ~TFormImportAnim() override;
 
     // Shows the dialog for animation slot `Anim` (0-based) of the active image; true after OK,
     // and then the dialog has written the whole slot. Cancel or the close box leave it as it was.
@@ -88,7 +87,6 @@ private:
     QImage blackThumb_;    // the strip's one cell before a load
     QRect crop_;
     int stripShown_ = -1;  // the strip column whose frame the source shows, -1 none
-    QString openFolder_;   // the last GIF's folder; empty at first (the platform's default)
 };
 
 }  // namespace vorn

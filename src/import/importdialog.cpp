@@ -48,9 +48,9 @@ QLabel* ImportDialog::makeLabel(QWidget* parent, const char* name, const QString
 }
 
 ImportDialog::ImportDialog(const FlashState& state, Prompts& prompts, const ImportDialogDesign& design,
-                           QWidget* parent)
+                           const QString& startFolder, QWidget* parent)
     : QDialog(parent, design.stayOnTop ? Qt::Dialog | Qt::WindowStaysOnTopHint : Qt::Dialog), state_(state),
-      prompts_(prompts), design_(design) {
+      prompts_(prompts), design_(design), openFolder_(startFolder) {
     setObjectName(QLatin1String(design.objectName));
     setWindowTitle(QString::fromLatin1(design.caption));
 
@@ -185,7 +185,11 @@ void ImportDialog::execCentred() {
     exec();
 }
 
-bool ImportDialog::chooseFile(const FileDialogSpec& spec) {
+bool ImportDialog::chooseFile(const QString& title, const QString& filter) {
+    FileDialogSpec spec;
+    spec.title = title;
+    spec.filter = filter;
+    spec.startDir = openFolder_;
     const QString chosen = prompts_.openFile(spec);
     if (chosen.isEmpty()) return false;
     const QFileInfo info(chosen);
@@ -194,6 +198,7 @@ bool ImportDialog::chooseFile(const FileDialogSpec& spec) {
     const qsizetype dot = fname.lastIndexOf(u'.');
     fext = dot < 0 ? QString() : fname.mid(dot);
     fpath = info.absolutePath();
+    openFolder_ = fpath;
     return true;
 }
 

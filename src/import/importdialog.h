@@ -95,7 +95,9 @@ public:
     QLabel* ImageDest = nullptr;
 
 protected:
-    ImportDialog(const FlashState& state, Prompts& prompts, const ImportDialogDesign& design, QWidget* parent);
+    // startFolder: where the open dialog first opens (empty: the platform's default).
+    ImportDialog(const FlashState& state, Prompts& prompts, const ImportDialogDesign& design,
+                 const QString& startFolder, QWidget* parent);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -116,8 +118,9 @@ protected:
     void prepareOpening(QSize bars, QSize source);
     // Shows the dialog modally, centred on the screen.
     void execCentred();
-    // The open dialog; false when cancelled, else the names of the chosen file are set.
-    bool chooseFile(const FileDialogSpec& spec);
+    // The open dialog, in the last chosen file's folder; false when cancelled, else the names
+    // of the chosen file are set.
+    bool chooseFile(const QString& title, const QString& filter);
     // LSize for the chosen file.
     void showFileSize();
     // Another bar row in the settings box, above the dithering box.
@@ -137,6 +140,7 @@ protected:
 
 private:
     const ImportDialogDesign& design_;
+    QString openFolder_;  // where the open dialog opens next
     QGridLayout* settings_ = nullptr;
     int settingsRows_ = 0;
     QVBoxLayout* destColumn_ = nullptr;
