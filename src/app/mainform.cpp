@@ -10,12 +10,13 @@
 #include "fonts/allfontscommands.h"
 #include "fonts/fonttabs.h"
 #include "fonts/formimportfont.h"
-#include "fonts/importfontcommand.h"
-#include "keyboard/formkeyboard.h"
 #include "fonts/formgenerator.h"
+#include "fonts/importfontcommand.h"
 #include "image/informationtab.h"
-#include "import/formimport.h"
 #include "image/zrbcommands.h"
+#include "import/formimport.h"
+#include "import/formimportanim.h"
+#include "keyboard/formkeyboard.h"
 #include "keyboard/keyboardtab.h"
 #include "usbstick/formpendrive.h"
 #include "usbstick/savetostick.h"
@@ -192,13 +193,15 @@ void TMainForm::dialogsCreated() {
     TFormImport& import = required(d.FormImport, "FormImport");
     for (SlotEditorTab* tab : {static_cast<SlotEditorTab*>(logoTab), static_cast<SlotEditorTab*>(animTab)})
         tab->setImportPicture([&import](QImage& bmp) { return import.ShowModals(bmp); });
+    TFormImportAnim& importAnim = required(d.FormImportAnim, "FormImportAnim");
+    animTab->setImportAnimation([&importAnim](int slot) { return importAnim.ShowModals(slot); });
     required(d.FormColor, "FormColor");
     required(d.FormInfo, "FormInfo");
     required(d.FormPendrive, "FormPendrive");
     required(d.FormGenerator, "FormGenerator");
-    required(d.FormKeyboard, "FormKeyboard");
     required(d.FormPreview2C, "FormPreview2C");
-    fontTabs->setKeyboard([this] { required(dialogs_.FormKeyboard, "FormKeyboard").ShowModals(); });
+    TFormKeyboard& keyboard = required(d.FormKeyboard, "FormKeyboard");
+    fontTabs->setKeyboard([&keyboard] { keyboard.ShowModals(); });
 }
 
 void TMainForm::MainPageControlChange(int) {

@@ -8,6 +8,7 @@
 #include "fonts/formgenerator.h"
 #include "fonts/formimportfont.h"
 #include "import/formimport.h"
+#include "import/formimportanim.h"
 #include "keyboard/devanagari.h"
 #include "keyboard/formkeyboard.h"
 #include "usbstick/formpendrive.h"
@@ -22,6 +23,7 @@ void createDialogs(TMainForm& main) {
     d.FormImportFont = new TFormImportFont(main.prompts(), &main);
     d.FormColor = new TFormColor(&main);
     d.FormImport = new TFormImport(main.state(), main.prompts(), main.myPath(), &main);
+    d.FormImportAnim = new TFormImportAnim(main.state(), main.prompts(), &main);
     d.FormInfo = new TFormInfo(&main);
     d.FormKeyboard = new TFormKeyboard(&GetDevanagari, &main);
     d.FormPendrive = new TFormPendrive(main.stick(), &main);

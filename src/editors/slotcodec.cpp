@@ -79,6 +79,14 @@ bool validFrame(const Img&, int nr, int frame) {
     return nr >= 0 && nr < ImageTraits<Img>::animSlots && frame >= 0 && frame < kAnimFrames;
 }
 
+// The record's plane count names its mode: one mono, two dual, three colour.
+template <class Rec>
+void packFrameOf(Rec& rec, const QImage& bmp, int frame, const tVornMask& mask) {
+    if (frame < 0 || frame >= kAnimFrames) return;
+    const auto planes = planesOf(rec);
+    pack(bmp, planeColoursOf(std::int32_t(planes.size()) - 1, mask), kFrameGeometry, frame, planes);
+}
+
 }  // namespace
 
 PlaneColours planeColoursOf(std::int32_t mode, const tVornMask& m) {
@@ -116,11 +124,20 @@ void AnimMakeBitmap(const FlashState& s, QImage& bmp, int nr, int frame) {
 }
 
 void AnimMakeRAW(FlashState& s, const QImage& bmp, int nr, int frame) {
-    const PlaneColours pc = planeColoursOf(s.VornColor, s.VornMask);
     withActiveImage(s, [&](auto& img) {
         if (!validFrame(img, nr, frame)) return;
-        pack(bmp, pc, kFrameGeometry, frame, planesOf(img.anim[nr]));
+        packAnimFrame(img.anim[nr], bmp, frame, s.VornMask);
     });
+}
+
+void packAnimFrame(sanim& rec, const QImage& bmp, int frame, const tVornMask& mask) {
+    packFrameOf(rec, bmp, frame, mask);
+}
+void packAnimFrame(sanimdual& rec, const QImage& bmp, int frame, const tVornMask& mask) {
+    packFrameOf(rec, bmp, frame, mask);
+}
+void packAnimFrame(sanimcolor& rec, const QImage& bmp, int frame, const tVornMask& mask) {
+    packFrameOf(rec, bmp, frame, mask);
 }
 
 }  // namespace vorn

@@ -18,6 +18,12 @@ void AnimMakeBitmap(const FlashState& s, QImage& bmp, int nr, int frame);
 // Packs the 64 x 32 area of bmp into frame `frame` of animation slot nr.
 void AnimMakeRAW(FlashState& s, const QImage& bmp, int nr, int frame);
 
+// Packs the 64 x 32 area of bmp into frame `frame` (0..49) of an animation record of the mode
+// its type belongs to, a slot or a staging copy; the header bytes are not touched.
+void packAnimFrame(sanim& rec, const QImage& bmp, int frame, const tVornMask& mask);
+void packAnimFrame(sanimdual& rec, const QImage& bmp, int frame, const tVornMask& mask);
+void packAnimFrame(sanimcolor& rec, const QImage& bmp, int frame, const tVornMask& mask);
+
 // Per-mode colour of each plane when rendering, and the mask that lights it when packing.
 struct PlaneColours {
     int planes;

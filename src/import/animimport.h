@@ -1,0 +1,92 @@
+// The widget-free part of the animation import dialog: the chosen frame range with the rules of
+// its two bars, the strip and preview arithmetic, the OK check, and the writing of the whole
+// animation slot from the chosen frames.
+//
+// How the dialog uses it. Its state: an optional GifAnimation, an AnimRange, the crop rectangle
+// in full-frame pixels ((offsetX, offsetY) and aRect's size), the source and destination pictures.
+//  - Opening: no GIF; AnimRange{} (1 frame, range 1..1); thumbnail size 64 x 32 and one black
+//    strip cell; the source a black 64 x 32 picture, crop (0, 0, 64, 32).
+//  - Load, for a ".gif" name: LoadGIF(path). A refusal: readErrorText(path, error), nothing else
+//    changes. Else show `notice` if any; keep the GIF; range := AnimRange::whole(frameCount());
+//    source := GIF_GetFullFrame(0); crop := (0, 0, screen size); sbStart 1..startMaximum() at 1,
+//    sbEnd 1..endMaximum() at koniec; strip: count() columns thumbSize().width() + 6 wide, row 1
+//    thumbSize().height() + 6 high; LDim := dimText(thumbSize(), count()); convert.
+//  - sbStart/sbEnd moved: moveStart/moveEnd with the bar's position, then show start and koniec
+//    on both bars and labels (without running the handlers again), strip columns := count(),
+//    LDim := dimText(thumbSize(), count()).
+//  - Strip column c: the number frameOfColumn(c) over thumbnail(frameOfColumn(c) - 1); selecting
+//    it (with a GIF): source := sumaFrameArea(frameOfColumn(c) - 1, crop), convert.
+//  - Play, when a GIF is loaded and canPlay(frameCount()): klatka := firstPreviewFrame(); every
+//    40 ms source := fullFrameArea(klatka, crop), convert, klatka := nextPreviewFrame(klatka).
+//  - A cut of the crop box: crop := (offsetX + aRect.left, offsetY + aRect.top, aRect's size);
+//    LDim while cropping and after: dimText(the selection's size, count()).
+//  - OK: a non-empty okMessage(range) is shown and the dialog stays. Else it closes, and with a
+//    GIF: ImportAnimation(gif, range, {crop, bars, brightness, dithering}, state, Anim).
+#pragma once
+
+#include "image/flashstate.h"
+#include "import/gifanimation.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace vorn {
+
+constexpr int kImportMinFrames = 2;
+constexpr int kImportMaxFrames = 50;
+
+// The chosen frames, 1-based (`start`, `koniec`), of a GIF of `frames` frames.
+struct AnimRange {
+    int frames = 1;
+    int start = 1;
+    int koniec = 1;
+
+    // After a load: every frame chosen.
+    static AnimRange whole(int frames) { return {frames, 1, frames}; }
+    int count() const { return koniec - start + 1; }
+    // The bars' ranges: the first frame runs 1..frames-1, the last 1..frames (at least 1 each).
+    int startMaximum() const { return frames > 1 ? frames - 1 : 1; }
+    int endMaximum() const { return frames > 1 ? frames : 1; }
+    // sbStartChange: the first frame moves, a last frame before it follows it.
+    void moveStart(int position);
+    // sbEndChange: the last frame moves, a first frame after it follows it.
+    void moveEnd(int position);
+    // The 1-based frame number strip column c stands for.
+    int frameOfColumn(int c) const { return start + c; }
+    // Preview: 0-based frames, looping over the chosen range.
+    int firstPreviewFrame() const { return start - 1; }
+    int nextPreviewFrame(int klatka) const { return klatka + 1 > koniec - 1 ? start - 1 : klatka + 1; }
+};
+
+// Play runs only for a GIF of at least two frames, whatever the range.
+inline bool canPlay(int frames) { return frames >= 2; }
+
+// "W x H pixels, n frames".
+QString dimText(QSize size, int frames);
+
+// OK's check: the message to show when the range has fewer than 2 or more than 50 frames, else
+// an empty string.
+QString okMessage(const AnimRange& range);
+
+// What the dialog hands to the import.
+struct AnimImportSettings {
+    QRect crop;        // the area of every full frame that is imported: (offsetX, offsetY) and aRect's size
+    QSize size;        // sbWidth x sbHeight, 8..64 x 8..32
+    int bright = 100;  // sbBright, percent
+    bool dither = true;
+};
+
+// Writes animation slot `Anim` of the active image from frames start..koniec of the GIF: each
+// frame drawn over the composition as earlier draws left it, cut to the crop area (its part on
+// the logical screen), converted to `size` in the active mode (brightness, dithering) and packed
+// into a staging record of the mode.
+// The staging record then replaces the slot whole: sizeX, sizeY = size, frames = count, the
+// slot's rate kept, frames 0..count-1 the imported ones, frames count..49 cleared to dark.
+// Returns false and leaves the slot untouched for a mode outside 0..2, a slot outside the mode's
+// list, a range that okMessage refuses or that leaves the GIF, a size outside 8..64 x 8..32 or a
+// crop area that misses the logical screen.
+bool ImportAnimation(GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings, FlashState& s,
+                     int Anim);
+
+}  // namespace vorn

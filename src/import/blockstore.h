@@ -1,0 +1,38 @@
+// Storage for many buffers that live and die together (the frames of a loaded GIF): large
+// blocks handed out front to back. Touching fresh memory costs a page fault per page, so blocks
+// of 2 MB and more are 2 MB aligned and offered to the kernel for huge pages: a long animation
+// then faults in once per 2 MB instead of once per 4 KB.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vorn {
+
+class BlockStore {
+public:
+    BlockStore() = default;
+    BlockStore(const BlockStore&) = delete;
+    BlockStore& operator=(const BlockStore&) = delete;
+    ~BlockStore();
+
+    // n bytes, uninitialised, valid until the store is destroyed; null when memory runs out.
+    std::uint8_t* take(std::size_t n);
+    // Bytes reserved from the system (blocks, used or not).
+    std::size_t reserved() const { return reserved_; }
+
+private:
+    struct Block {
+        std::uint8_t* base;
+        std::size_t size;
+    };
+    std::vector<Block> blocks_;
+    std::uint8_t* top_ = nullptr;  // free space of the last block
+    std::size_t left_ = 0;
+    static constexpr std::size_t kFirstBlock = std::size_t(256) << 10;
+    std::size_t nextSize_ = kFirstBlock;
+    std::size_t reserved_ = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,447 @@
+#include "import/gifanimation.h"
+
+#include "image/bitmap.h"
+#include "import/convert.h"
+#include "import/giflzw.h"
+
+#include <QFile>
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vorn {
+
+// ---- thumbnail size ------------------------------------------------------------------------
+
+QSize thumbnailSize(QSize screen, bool* shrunk) {
+    using Ext = long double;  // quotients carry a 64-bit significand; r is stored in single
+    int width = screen.width(), height = screen.height();
+    bool steps = false;
+    if (width > kThumbMaxWidth) {
+        const float r = float(Ext(width) / kThumbMaxWidth);
+        width = kThumbMaxWidth;
+        height = int(std::rint(Ext(height) / r));
+        steps = true;
+    }
+    if (height > kThumbMaxHeight) {
+        const float r = float(Ext(height) / kThumbMaxHeight);
+        height = kThumbMaxHeight;
+        width = int(std::rint(Ext(width) / r));
+        steps = true;
+    }
+    if (shrunk) *shrunk = steps;
+    // A screen far longer than wide would round its short side to 0 and get no thumbnail.
+    return {std::max(width, 1), std::max(height, 1)};
+}
+
+// ---- frame pictures --------------------------------------------------------------------------
+
+QImage GifAnimation::thumbnail(int i) const {
+    // A copy of its own: the stored one lives in the store and dies with this animation.
+    return i >= 0 && i < int(thumbs_.size()) ? thumbs_[std::size_t(i)].copy() : QImage();
+}
+
+std::size_t GifAnimation::keptBytes() const {
+    std::size_t n = std::size_t(composition_.sizeInBytes()) + frames_.capacity() * sizeof(Frame);
+    for (const Frame& f : frames_) n += std::size_t(f.rect.width()) * std::size_t(f.rect.height());
+    for (const QImage& t : thumbs_) n += std::size_t(t.sizeInBytes());
+    return n;
+}
+
+void GifAnimation::drawFrame(int Frame) {
+    if (Frame < 0 || Frame >= frameCount()) return;
+    const GifAnimation::Frame& f = frames_[std::size_t(Frame)];
+    if (f.rect.isEmpty()) return;
+    const int w = f.rect.width();
+    const std::uint32_t* colour = f.colour.data();
+    uchar* bits = composition_.bits();
+    const qsizetype bpl = composition_.bytesPerLine();
+    for (int y = 0; y < f.rect.height(); ++y) {
+        const std::uint8_t* in = f.pixels + std::size_t(y) * std::size_t(w);
+        uchar* out = bits + (f.rect.top() + y) * bpl + 3 * qsizetype(f.rect.left());
+        for (int x = 0; x < w; ++x, out += 3) {
+            const std::uint32_t c = colour[in[x]];
+            if (c & kSkip) continue;
+            out[0] = uchar(c);
+            out[1] = uchar(c >> 8);
+            out[2] = uchar(c >> 16);
+        }
+    }
+}
+
+void GifAnimation::GIF_GetFullFrame(int Frame, QImage& bmp) {
+    if (Frame < 0 || Frame >= frameCount()) return;
+    drawFrame(Frame);
+    bmp = composition_;  // shared until one side changes
+}
+
+void GifAnimation::GIF_GetSumaFrame(int Frame, QImage& bmp) {
+    if (Frame < 0 || Frame >= frameCount()) return;
+    for (int i = 0; i <= Frame; ++i) drawFrame(i);
+    bmp = composition_;
+}
+
+void GifAnimation::GIF_GetFrame(int Frame, QImage& bmp) { GIF_GetFullFrame(Frame, bmp); }
+
+void GifAnimation::GIF_GetStretchFrame(int Frame, QImage& bmp) {
+    if (Frame < 0 || Frame >= frameCount()) return;
+    drawFrame(Frame);
+    bmp = makeBitmap(thumbSize_.width(), thumbSize_.height());
+    RGB2PICX(composition_, bmp, 100, false, 0xFFFFFF, false);
+}
+
+QImage GifAnimation::compositionArea(QRect area) const {
+    area &= composition_.rect();
+    if (area.isEmpty()) return {};
+    const qsizetype bpl = composition_.bytesPerLine();
+    // Whole rows are a stretch of the composition's own memory and can be lent as they are; a
+    // narrower area is copied, as a picture must own every byte of its rows.
+    if (area.width() == composition_.width())
+        return QImage(composition_.constBits() + area.top() * bpl, area.width(), area.height(), bpl, kBitmapFormat);
+    QImage out(area.size(), kBitmapFormat);
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(out.scanLine(y), composition_.constScanLine(area.top() + y) + 3 * qsizetype(area.left()),
+                    std::size_t(3 * area.width()));
+    return out;
+}
+
+// An area of the composition that owns its pixels.
+QImage GifAnimation::ownedArea(QRect area) const {
+    QImage a = compositionArea(area);
+    return a.width() == composition_.width() ? a.copy() : a;
+}
+
+QImage GifAnimation::fullFrameArea(int Frame, QRect area) {
+    if (Frame < 0 || Frame >= frameCount()) return {};
+    drawFrame(Frame);
+    return ownedArea(area);
+}
+
+QImage GifAnimation::sumaFrameArea(int Frame, QRect area) {
+    if (Frame < 0 || Frame >= frameCount()) return {};
+    for (int i = 0; i <= Frame; ++i) drawFrame(i);
+    return ownedArea(area);
+}
+
+// ---- reading ------------------------------------------------------------------------------
+
+namespace {
+
+// Where giflib's bytes come from: memory or a file, read on demand so that only the frames
+// kept take memory.
+struct Input {
+    std::span<const std::uint8_t> bytes;
+    QFile* file = nullptr;
+    QString fileError;
+};
+
+int readInput(GifFileType* gif, GifByteType* buf, int n) {
+    auto* in = static_cast<Input*>(gif->UserData);
+    if (n <= 0) return 0;
+    qint64 got = 0;
+    if (in->file) {
+        got = in->file->read(reinterpret_cast<char*>(buf), n);
+        if (got < 0) {
+            in->fileError = in->file->errorString();
+            return 0;
+        }
+    } else {
+        got = qint64(std::min<std::size_t>(std::size_t(n), in->bytes.size()));
+        if (got > 0) std::memcpy(buf, in->bytes.data(), std::size_t(got));
+        in->bytes = in->bytes.subspan(std::size_t(got));
+    }
+    return int(got);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* g) const { DGifCloseFile(g, nullptr); }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+QString giflibReason(int code) {
+    const char* s = GifErrorString(code);
+    return s ? QString::fromUtf8(s) : QStringLiteral("error %1").arg(code);
+}
+
+// Stream row r of an image of `height` rows: its row on screen (interlaced: the four passes
+// rows 0, 8, ..; 4, 12, ..; 2, 6, ..; 1, 3, ..).
+int interlacedRow(int r, int height) {
+    static constexpr int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+    for (int p = 0; p < 4; ++p) {
+        const int inPass = (height - start[p] + step[p] - 1) / step[p];
+        if (r < inPass) return start[p] + r * step[p];
+        r -= inPass;
+    }
+    return height - 1;  // not reached: the passes hold every row
+}
+
+// The compressed data of the current image, its sub-blocks back to back (or passed over when
+// `data` is null), and its LZW code size.
+bool readImageData(GifFileType* gif, std::vector<std::uint8_t>* data, int& codeSize) {
+    GifByteType* block = nullptr;
+    if (data) data->clear();
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return false;
+    while (block) {
+        if (data) data->insert(data->end(), block + 1, block + 1 + block[0]);
+        if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class GifReader {
+public:
+    GifReader(Input& in) : in_(in) {}
+
+    GifLoad read() {
+        GifLoad out;
+        int err = 0;
+        GifHandle gif(DGifOpen(&in_, readInput, &err));
+        if (!gif) return refuse(decodeReason(err));
+
+        const QSize screen(gif->SWidth, gif->SHeight);
+        if (screen.isEmpty())
+            return refuse(QStringLiteral("the GIF's logical screen is %1 x %2 pixels")
+                                   .arg(screen.width()).arg(screen.height()));
+        if (std::int64_t(screen.width()) * screen.height() > kGifMaxScreenPixels)
+            return refuse(QStringLiteral("the GIF's logical screen of %1 x %2 pixels is larger than the "
+                                              "import can hold (%3 pixels)")
+                                   .arg(screen.width()).arg(screen.height()).arg(kGifMaxScreenPixels));
+
+        anim_.reset(new GifAnimation);
+        anim_->composition_ = QImage(screen, kBitmapFormat);
+        if (anim_->composition_.isNull())
+            return refuse(QStringLiteral("there is not enough memory for a %1 x %2 picture")
+                                   .arg(screen.width()).arg(screen.height()));
+        anim_->composition_.fill(backgroundOf(gif.get()));
+        anim_->thumbSize_ = thumbnailSize(screen, &anim_->thumbsShrunk_);
+
+        QString stop;  // why reading ended before the trailer, if it did
+        Control control;
+        for (bool more = true; more && stop.isEmpty();) {
+            GifRecordType type = UNDEFINED_RECORD_TYPE;
+            if (DGifGetRecordType(gif.get(), &type) != GIF_OK) {
+                // Ending at a record boundary is only a missing trailer; anything else is damage.
+                if (gif->Error != D_GIF_ERR_READ_FAILED || !in_.fileError.isEmpty()) stop = damage(gif.get());
+                break;
+            }
+            switch (type) {
+            case IMAGE_DESC_RECORD_TYPE:
+                if (anim_->frameCount() == kGifMaxFrames) {
+                    out.notice = QStringLiteral("The GIF has more than %1 frames; only the first %1 were loaded.")
+                                     .arg(kGifMaxFrames);
+                    more = false;
+                    break;
+                }
+                if (DGifGetImageHeader(gif.get()) != GIF_OK) {
+                    stop = damage(gif.get());
+                    break;
+                }
+                if (!readFrame(gif.get(), control.transparent, stop)) break;
+                control = {};  // a control block covers the one image after it
+                break;
+            case EXTENSION_RECORD_TYPE:
+                if (!readExtension(gif.get(), control)) stop = damage(gif.get());
+                break;
+            case TERMINATE_RECORD_TYPE:
+            default: more = false; break;
+            }
+        }
+
+        const int n = anim_->frameCount();
+        if (n == 0) return refuse(stop.isEmpty() ? QStringLiteral("the GIF holds no frame") : stop);
+        if (n == 1)
+            return refuse(stop.isEmpty() ? QStringLiteral("the GIF holds a single frame, and an animation "
+                                                               "needs at least 2")
+                                              : stop);
+        if (!stop.isEmpty())
+            out.notice = QStringLiteral("Only the first %1 frames of the GIF were loaded: %2.").arg(n).arg(stop);
+        anim_->frames_.shrink_to_fit();
+        out.gif = std::move(anim_);
+        return out;
+    }
+
+private:
+    static GifLoad refuse(const QString& reason) {
+        GifLoad out;
+        out.error = reason;
+        return out;
+    }
+
+    QString decodeReason(int code) const {
+        if (!in_.fileError.isEmpty()) return in_.fileError;
+        if (code == D_GIF_ERR_NOT_GIF_FILE) return QStringLiteral("it is not a GIF file");
+        return QStringLiteral("the GIF cannot be decoded (%1)").arg(giflibReason(code));
+    }
+
+    QString damage(GifFileType* gif) const {
+        if (!in_.fileError.isEmpty()) return in_.fileError;
+        return QStringLiteral("the GIF is damaged after frame %1 (%2)").arg(anim_->frameCount()).arg(giflibReason(gif->Error));
+    }
+
+    static QColor backgroundOf(const GifFileType* gif) {
+        const ColorMapObject* map = gif->SColorMap;
+        if (!map || gif->SBackGroundColor < 0 || gif->SBackGroundColor >= map->ColorCount) return Qt::black;
+        const GifColorType& c = map->Colors[gif->SBackGroundColor];
+        return QColor(c.Red, c.Green, c.Blue);
+    }
+
+    // The frame's colours by index: its own table, else the global one, else grey levels over
+    // its code size. Transparent and missing entries are kSkip.
+    static void fillColours(const GifFileType* gif, int transparent, int codeSize,
+                            std::array<std::uint32_t, 256>& colour) {
+        colour.fill(GifAnimation::kSkip);
+        const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+        if (map && map->Colors) {
+            const int n = std::clamp(map->ColorCount, 0, 256);
+            for (int k = 0; k < n; ++k) {
+                const GifColorType& c = map->Colors[k];
+                colour[std::size_t(k)] = std::uint32_t(c.Blue) | (std::uint32_t(c.Green) << 8) |
+                                         (std::uint32_t(c.Red) << 16);
+            }
+        } else {
+            const int bits = std::clamp(codeSize, 1, 8);
+            const int top = (1 << bits) - 1;
+            for (int k = 0; k <= top; ++k) colour[std::size_t(k)] = std::uint32_t((k * 255) / top) * 0x010101u;
+        }
+        if (transparent >= 0 && transparent < 256) colour[std::size_t(transparent)] = GifAnimation::kSkip;
+    }
+
+    // Reads the image whose header was just read; false (with `stop` set) when it is damaged
+    // or would pass the memory bound, and then the frame is not kept.
+    bool readFrame(GifFileType* gif, int transparent, QString& stop) {
+        const GifImageDesc& d = gif->Image;
+        GifAnimation::Frame f;
+        const QRect whole(d.Left, d.Top, d.Width, d.Height);
+        f.rect = (d.Width > 0 && d.Height > 0) ? whole & anim_->composition_.rect() : QRect();
+        if (f.rect.isEmpty()) f.rect = QRect();
+        int codeSize = 0;
+        if (!readImageData(gif, f.rect.isEmpty() ? nullptr : &data_, codeSize)) {
+            stop = damage(gif);
+            return false;
+        }
+        fillColours(gif, transparent, codeSize, f.colour);
+        if (!f.rect.isEmpty() && !decodeFrame(d, codeSize, f, stop)) return false;
+        anim_->frames_.push_back(std::move(f));
+        if (!addThumbnail()) {
+            anim_->frames_.pop_back();
+            stop = QStringLiteral("there is not enough memory for more frames");
+            return false;
+        }
+        return true;
+    }
+
+    // Decodes the visible part of the image: straight into the frame when the image lies wholly
+    // on the screen in row order, else through a scratch copy of the rows down to the last
+    // visible one (interlaced: all rows), of which the visible part is kept.
+    bool decodeFrame(const GifImageDesc& d, int codeSize, GifAnimation::Frame& f, QString& stop) {
+        const std::size_t size = std::size_t(f.rect.width()) * std::size_t(f.rect.height());
+        const bool direct = f.rect.width() == d.Width && f.rect.height() == d.Height && !d.Interlace;
+        const int rows = d.Interlace ? d.Height : f.rect.bottom() - d.Top + 1;
+        const std::size_t scratch = direct ? 0 : std::size_t(d.Width) * std::size_t(rows);
+        if (kept_ + size > kGifMaxKeptBytes) {
+            stop = QStringLiteral("the frames after them would need more than %1 MB").arg(kGifMaxKeptBytes >> 20);
+            return false;
+        }
+        if (scratch > std::size_t(kGifMaxScreenPixels)) {
+            stop = QStringLiteral("frame %1 is larger than the import can hold").arg(anim_->frameCount() + 1);
+            return false;
+        }
+        std::uint8_t* pixels = anim_->store_.take(size + (direct ? kGifLzwSlack : 0));
+        if (!pixels) {
+            stop = QStringLiteral("there is not enough memory for more frames");
+            return false;
+        }
+        f.pixels = pixels;
+        if (!direct && scratch + kGifLzwSlack > rows_.size()) rows_.resize(scratch + kGifLzwSlack);
+        std::uint8_t* out = direct ? pixels : rows_.data();
+        if (!decodeGifLzw(data_, codeSize, out, direct ? size : scratch)) {
+            stop = QStringLiteral("the GIF is damaged after frame %1 (its image data cannot be decoded)")
+                       .arg(anim_->frameCount());
+            return false;
+        }
+        if (!direct) {
+            const int cut = f.rect.left() - d.Left;
+            for (int r = 0; r < rows; ++r) {
+                const int y = d.Top + (d.Interlace ? interlacedRow(r, d.Height) : r);
+                if (y < f.rect.top() || y > f.rect.bottom()) continue;
+                std::memcpy(pixels + std::size_t(y - f.rect.top()) * std::size_t(f.rect.width()),
+                            rows_.data() + std::size_t(r) * std::size_t(d.Width) + cut, std::size_t(f.rect.width()));
+            }
+        }
+        kept_ += size;
+        return true;
+    }
+
+    // Thumbnail of the frame just read, after drawing it: the composition reduced (GIF_GetStretchFrame)
+    // or copied whole (GIF_GetFrame), kept in the store beside the frames.
+    bool addThumbnail() {
+        const int i = anim_->frameCount() - 1;
+        const QSize size = anim_->thumbSize_;
+        const qsizetype bpl = (3 * qsizetype(size.width()) + 3) & ~qsizetype(3);
+        std::uint8_t* raw = anim_->store_.take(std::size_t(bpl) * std::size_t(size.height()) + 3);
+        if (!raw) return false;
+        auto* bits = reinterpret_cast<uchar*>((reinterpret_cast<std::uintptr_t>(raw) + 3) & ~std::uintptr_t(3));
+        QImage thumb(bits, size.width(), size.height(), bpl, kBitmapFormat);
+        anim_->drawFrame(i);
+        if (anim_->thumbsShrunk_) {
+            RGB2PICX(anim_->composition_, thumb, 100, false, 0xFFFFFF, false);
+        } else {
+            for (int y = 0; y < size.height(); ++y)
+                std::memcpy(thumb.scanLine(y), anim_->composition_.constScanLine(y), std::size_t(3 * size.width()));
+        }
+        anim_->thumbs_.push_back(std::move(thumb));
+        return true;
+    }
+
+    // The graphic control block of the next image: the first one before it decides (a damaged
+    // one gives no transparency), as giflib's own reading pairs them.
+    struct Control {
+        bool seen = false;
+        int transparent = -1;
+    };
+
+    static bool readExtension(GifFileType* gif, Control& control) {
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && !control.seen) {
+            control.seen = true;
+            GraphicsControlBlock gcb;
+            if (block[0] == 4 && DGifExtensionToGCB(4, block + 1, &gcb) == GIF_OK) control.transparent = gcb.TransparentColor;
+        }
+        while (block)
+            if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+        return true;
+    }
+
+    Input& in_;
+    std::unique_ptr<GifAnimation> anim_;
+    std::vector<std::uint8_t> data_;  // the current image's LZW data
+    std::vector<std::uint8_t> rows_;  // decoded rows of an image not kept whole
+    std::size_t kept_ = 0;
+};
+
+GifLoad LoadGIF(std::span<const std::uint8_t> bytes) {
+    Input in;
+    in.bytes = bytes;
+    return GifReader(in).read();
+}
+
+GifLoad LoadGIF(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        GifLoad out;
+        out.error = file.errorString();
+        return out;
+    }
+    Input in;
+    in.file = &file;
+    return GifReader(in).read();
+}
+
+}  // namespace vorn

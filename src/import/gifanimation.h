@@ -1,0 +1,111 @@
+// A GIF animation read for the animation import: its frames kept as palette indices inside the
+// logical screen, the composition picture every frame is drawn onto in turn, and the frame
+// thumbnails of the strip.
+//
+// Frames are drawn, never disposed: a frame's pixels land at its position on the composition,
+// its transparent pixels (and pixels whose index lies beyond its colour table) leave what earlier
+// draws put there. So what a frame picture shows depends on the draws before it, exactly as the
+// import dialog's strip, preview and OK use it.
+#pragma once
+
+#include "import/blockstore.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace vorn {
+
+constexpr int kGifMaxFrames = 512;  // the thumbnail table's size; later frames are not loaded
+constexpr int kThumbMaxWidth = 160;
+constexpr int kThumbMaxHeight = 80;
+// Loads beyond these are refused or cut short, so a small hostile file cannot claim gigabytes.
+constexpr std::int64_t kGifMaxScreenPixels = std::int64_t(8192) * 8192;
+constexpr std::size_t kGifMaxKeptBytes = std::size_t(1) << 30;
+
+// Thumbnail size of a logical screen, in single precision with halves to the even neighbour:
+// wider than 160 scales to 160 wide, then higher than 80 scales to 80 high (320 x 240 gives
+// 107 x 80). `shrunk` tells whether a step applied. A side never drops below 1 pixel.
+QSize thumbnailSize(QSize screen, bool* shrunk = nullptr);
+
+class GifAnimation {
+public:
+    int frameCount() const { return int(frames_.size()); }
+    QSize screenSize() const { return composition_.size(); }
+    QSize thumbSize() const { return thumbSize_; }
+    // Whether thumbnails are reduced (GIF_GetStretchFrame) or plain copies (GIF_GetFrame).
+    bool thumbsShrunk() const { return thumbsShrunk_; }
+    // Thumbnail of frame i (frames 0..i composed), thumbSize() large; a null picture outside.
+    QImage thumbnail(int i) const;
+    // The logical-screen picture as the last draw left it (24-bit).
+    const QImage& composition() const { return composition_; }
+    // Bytes of the frames, thumbnails and composition (the frames' store reserves up to one block more).
+    std::size_t keptBytes() const;
+
+    // Draws frame `Frame` onto the composition; an index outside 0..frameCount()-1 draws nothing.
+    void drawFrame(int Frame);
+
+    // The frame pictures: each draws first, then hands out a 24-bit picture. Outside the frame
+    // range they draw nothing and leave bmp as it is.
+    void GIF_GetFullFrame(int Frame, QImage& bmp);    // frame Frame, then the whole composition
+    void GIF_GetSumaFrame(int Frame, QImage& bmp);    // frames 0..Frame in turn, then the composition
+    void GIF_GetFrame(int Frame, QImage& bmp);        // as GIF_GetFullFrame (thumbnails that fit)
+    void GIF_GetStretchFrame(int Frame, QImage& bmp); // frame Frame, composition reduced to thumbSize()
+
+    // A frame picture cut to `area` of the logical screen (the crop at its offsets), as the
+    // preview and OK (full frame) and the strip selection (frames 0..Frame) take it. The part of
+    // `area` outside the screen is left out; outside the frame range the result is null.
+    QImage fullFrameArea(int Frame, QRect area);
+    QImage sumaFrameArea(int Frame, QRect area);
+
+    // `area` (clipped to the screen) of the composition as it is now, for reading: rows of the
+    // whole width share the composition's memory and are valid only until the next draw, a
+    // narrower area is a copy. Null when the area misses the screen.
+    QImage compositionArea(QRect area) const;
+
+private:
+    friend class GifReader;
+    struct Frame {
+        QRect rect;                             // on the logical screen, clipped; may be empty
+        std::array<std::uint32_t, 256> colour;  // B | G << 8 | R << 16, or kSkip
+        const std::uint8_t* pixels = nullptr;   // rect.width() x rect.height() indices, in store_
+    };
+    static constexpr std::uint32_t kSkip = 0xFF000000u;  // transparent or beyond the colour table
+
+    GifAnimation() = default;
+    QImage ownedArea(QRect area) const;
+
+    BlockStore store_;
+    std::vector<Frame> frames_;
+    std::vector<QImage> thumbs_;
+    QImage composition_;
+    QSize thumbSize_;
+    bool thumbsShrunk_ = false;
+};
+
+struct GifLoad {
+    std::unique_ptr<GifAnimation> gif;  // null when the GIF was refused
+    QString error;   // why it was refused: a reason to follow "Cannot read file ...: "
+    QString notice;  // loaded, but with frames left out the user should hear of (else empty)
+};
+
+// LoadGIF: reads a GIF record by record, draws every frame onto a fresh composition (filled with
+// the background colour, black without one) and makes its thumbnail. Refused: a file that cannot
+// be read or decoded before two whole frames, a logical screen of zero or more than
+// kGifMaxScreenPixels pixels, a GIF of no frame or one frame. Kept with a notice: the first 512
+// frames of a longer GIF, the whole frames before damage, the frames within kGifMaxKeptBytes.
+// Mended silently: frames clipped to the logical screen (zero-sized or outside ones draw
+// nothing), indices beyond the colour table leave the pixel as it was, a frame without any colour
+// table is read as grey levels.
+GifLoad LoadGIF(const QString& path);
+GifLoad LoadGIF(std::span<const std::uint8_t> bytes);
+
+}  // namespace vorn

@@ -1,0 +1,276 @@
+#include "import/importdialog.h"
+
+#include "image/bitmap.h"
+#include "import/convert.h"
+#include "import/cropview.h"
+#include "import/viewfit.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace vorn {
+namespace {
+
+constexpr int kMinSide = 8;  // the size bars' minimum
+
+QPushButton* button(QWidget* parent, const char* name, const char* text) {
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+}  // namespace
+
+QScrollBar* ImportDialog::makeBar(QWidget* parent, const char* name, int min, int max, int value) {
+    auto* b = new QScrollBar(Qt::Horizontal, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setRange(min, max);
+    b->setValue(value);
+    b->setMinimumWidth(150);
+    return b;
+}
+
+QLabel* ImportDialog::makeLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+ImportDialog::ImportDialog(const FlashState& state, Prompts& prompts, const ImportDialogDesign& design,
+                           const QString& startFolder, QWidget* parent)
+    : QDialog(parent, design.stayOnTop ? Qt::Dialog | Qt::WindowStaysOnTopHint : Qt::Dialog), state_(state),
+      prompts_(prompts), design_(design), openFolder_(startFolder) {
+    setObjectName(QLatin1String(design.objectName));
+    setWindowTitle(QString::fromLatin1(design.caption));
+
+    gbImageImport = new QGroupBox(QString::fromLatin1(design.sourceTitle), this);
+    gbImageImport->setObjectName(QStringLiteral("gbImageImport"));
+    gbImageImport->installEventFilter(this);
+    ImageImport = new CropView(gbImageImport);
+    ImageImport->setTransparentColour(design.transparentSource);
+
+    DolnyPanel = new QWidget(this);
+    DolnyPanel->setObjectName(QStringLiteral("DolnyPanel"));
+    DolnyPanel->setFixedHeight(design.bottomHeight);
+
+    GroupBox3 = new QGroupBox(QStringLiteral("Function"), DolnyPanel);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    btnImportPicture = button(GroupBox3, "btnImportPicture", design.loadCaption);
+    btnCropPicture = button(GroupBox3, "btnCropPicture", design.cropCaption);
+    btnCropPicture->setCheckable(true);  // held down while crop mode is on
+    btnCancel = button(GroupBox3, "btnCancel", "Cancel");
+    btnOK = button(GroupBox3, "btnOK", "OK");
+    btnOK->setDefault(true);
+    LName = makeLabel(GroupBox3, "LName");
+    LFormat = makeLabel(GroupBox3, "LFormat");
+    LDim = makeLabel(GroupBox3, "LDim");
+    LSize = makeLabel(GroupBox3, "LSize");
+    auto* function = new QHBoxLayout(GroupBox3);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(btnImportPicture, 0, 0);
+    buttons->addWidget(btnCropPicture, 0, 1);
+    buttons->addWidget(btnCancel, 1, 0);
+    buttons->addWidget(btnOK, 1, 1);
+    function->addLayout(buttons);
+    auto* labels = new QVBoxLayout;
+    for (QLabel* l : {LName, LFormat, LDim, LSize}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long name never widens the window
+        labels->addWidget(l);
+    }
+    function->addLayout(labels, 1);
+
+    gbSettings = new QGroupBox(QString::fromLatin1(design.settingsTitle), DolnyPanel);
+    gbSettings->setObjectName(QLatin1String(design.settingsName));
+    const QSize max = design.maxSize;
+    sbWidth = makeBar(gbSettings, "sbWidth", kMinSide, max.width(), max.width());
+    sbHeight = makeBar(gbSettings, "sbHeight", kMinSide, max.height(), max.height());
+    sbBright = makeBar(gbSettings, "sbBright", 1, 300, 100);
+    lLogoX = makeLabel(gbSettings, "lLogoX", QStringLiteral("%1 pix").arg(max.width()));
+    lLogoY = makeLabel(gbSettings, "lLogoY", QStringLiteral("%1 pix").arg(max.height()));
+    lBright = makeLabel(gbSettings, "lBright", QStringLiteral("100%"));
+    cbDither = new QCheckBox(QStringLiteral("Dithering"), gbSettings);
+    cbDither->setObjectName(QStringLiteral("cbDither"));
+    cbDither->setToolTip(QStringLiteral("Use dither Floyd-Steinberg"));
+    cbDither->setChecked(true);
+    settings_ = new QGridLayout(gbSettings);
+    settings_->setVerticalSpacing(2);
+    addSettingsRow(QStringLiteral("Width:"), sbWidth, lLogoX);
+    addSettingsRow(QStringLiteral("Height:"), sbHeight, lLogoY);
+    addSettingsRow(QStringLiteral("Bright:"), sbBright, lBright);
+
+    gbLogo = new QGroupBox(QString::fromLatin1(design.destTitle), DolnyPanel);
+    gbLogo->setObjectName(QStringLiteral("gbLogo"));
+    auto* PanelImageDest = new QWidget(gbLogo);
+    PanelImageDest->setObjectName(QStringLiteral("PanelImageDest"));
+    ImageDest = makeLabel(PanelImageDest, "ImageDest");
+    ImageDest->setAccessibleName(QStringLiteral("Converted picture"));
+    ImageDest->setFixedSize(design.destView);
+    ImageDest->setAlignment(Qt::AlignCenter);  // unscaled, centred
+    (new QVBoxLayout(PanelImageDest))->addWidget(ImageDest, 0, Qt::AlignCenter);
+    destColumn_ = new QVBoxLayout(gbLogo);
+    destColumn_->addWidget(PanelImageDest);
+
+    auto* bottom = new QHBoxLayout(DolnyPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(GroupBox3, 1);
+    bottom->addWidget(gbSettings);
+    bottom->addWidget(gbLogo);
+
+    main_ = new QVBoxLayout(this);
+    main_->setContentsMargins(0, 0, 0, 0);
+    main_->setSpacing(0);
+    main_->addWidget(gbImageImport, 1);
+    main_->addWidget(DolnyPanel);
+    resize(design.clientSize);
+
+    connect(btnCropPicture, &QPushButton::clicked, this, &ImportDialog::btnCropPictureClick);
+    connect(btnCancel, &QPushButton::clicked, this, &ImportDialog::btnCancelClick);
+    connect(sbWidth, &QScrollBar::valueChanged, this, &ImportDialog::sbWidthChange);
+    connect(sbHeight, &QScrollBar::valueChanged, this, &ImportDialog::sbHeightChange);
+    connect(sbBright, &QScrollBar::valueChanged, this, &ImportDialog::sbBrightChange);
+    connect(cbDither, &QCheckBox::clicked, this, &ImportDialog::cbDitherClick);
+    connect(ImageImport, &CropView::selectionSized, this, [this](int w, int h) { showDimensions(w, h); });
+}
+
+void ImportDialog::addSettingsRow(const QString& caption, QScrollBar* bar, QLabel* value) {
+    settings_->removeWidget(cbDither);
+    settings_->addWidget(new QLabel(caption, gbSettings), settingsRows_, 0);
+    settings_->addWidget(bar, settingsRows_, 1);
+    settings_->addWidget(value, settingsRows_, 2);
+    ++settingsRows_;
+    settings_->addWidget(cbDither, settingsRows_, 1);
+}
+
+void ImportDialog::insertAboveBottom(QWidget* widget) { main_->insertWidget(main_->indexOf(DolnyPanel), widget); }
+
+bool ImportDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gbImageImport && event->type() == QEvent::Resize) MakeBestView();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ImportDialog::prepareOpening(QSize bars, QSize source) {
+    // A bar whose position changes converts the picture left from the last opening.
+    sbWidth->setValue(bars.width());
+    sbHeight->setValue(bars.height());
+    setSource(makeBitmap(source.width(), source.height()));
+    MakeBestView();
+    ImageDestRefresh();
+    InitCropPicture();
+    LName->setText(QStringLiteral("Try to load picture to import"));
+    LFormat->setText(QStringLiteral("Select by mouse a picture fragment to copy"));
+    LDim->clear();
+    LSize->clear();
+    sbBright->setValue(100);
+    lLogoY->setText(QStringLiteral("%1 pix").arg(sbHeight->value()));
+    lLogoX->setText(QStringLiteral("%1 pix").arg(sbWidth->value()));
+    lBright->setText(QStringLiteral("%1%").arg(sbBright->value()));
+}
+
+void ImportDialog::execCentred() {
+    iClose = false;
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    exec();
+}
+
+bool ImportDialog::chooseFile(const QString& title, const QString& filter) {
+    FileDialogSpec spec;
+    spec.title = title;
+    spec.filter = filter;
+    spec.startDir = openFolder_;
+    const QString chosen = prompts_.openFile(spec);
+    if (chosen.isEmpty()) return false;
+    const QFileInfo info(chosen);
+    fullname = chosen;
+    fname = info.fileName();
+    const qsizetype dot = fname.lastIndexOf(u'.');
+    fext = dot < 0 ? QString() : fname.mid(dot);
+    fpath = info.absolutePath();
+    openFolder_ = fpath;
+    return true;
+}
+
+void ImportDialog::showFileSize() { LSize->setText(QStringLiteral("%1 bytes").arg(QFileInfo(fullname).size())); }
+
+void ImportDialog::setSource(QImage picture) {
+    source_ = std::move(picture);
+    ImageImport->setPicture(source_);
+}
+
+void ImportDialog::btnCropPictureClick() {
+    stopPreview();
+    if (!ImageImport->crop().cropEdit()) {
+        if (!ImageImport->startCrop()) {
+            btnCropPicture->setChecked(true);
+            prompts_.report(QString::fromLatin1(design_.tooSmall));
+        }
+    } else {
+        const BoxRect a = ImageImport->finishCrop();
+        const QRect cut = QRect(a.Left, a.Top, a.width(), a.height()).intersected(source_.rect());
+        setSource(source_.copy(cut));
+        cropCut(cut);
+        MakeBestView();
+        ConvertImportToDest();
+        showDimensions(source_.width(), source_.height());
+    }
+    btnCropPicture->setChecked(ImageImport->crop().cropEdit());
+}
+
+void ImportDialog::InitCropPicture() {
+    ImageImport->InitCropPicture();
+    btnCropPicture->setChecked(false);
+}
+
+void ImportDialog::sbWidthChange(int position) {
+    ImageDestRefresh();
+    lLogoX->setText(QStringLiteral("%1 pix").arg(position));
+}
+
+void ImportDialog::sbHeightChange(int position) {
+    ImageDestRefresh();
+    lLogoY->setText(QStringLiteral("%1 pix").arg(position));
+}
+
+void ImportDialog::sbBrightChange(int position) {
+    ImageDestRefresh();
+    lBright->setText(QStringLiteral("%1%").arg(position));
+}
+
+void ImportDialog::cbDitherClick() { ImageDestRefresh(); }
+
+void ImportDialog::btnCancelClick() {
+    stopPreview();
+    iClose = false;
+    reject();
+}
+
+void ImportDialog::MakeBestView() {
+    ImageImport->setGeometry(bestViewRect(source_.size(), gbImageImport->size()));
+}
+
+void ImportDialog::ImageDestRefresh() {
+    dest_ = makeBitmap(sbWidth->value(), sbHeight->value());
+    ConvertImportToDest();
+}
+
+// The conversion reads the clean source: the crop box is drawn over the view, never into
+// the picture.
+void ImportDialog::ConvertImportToDest() {
+    vorn::ConvertImportToDest(source_, dest_, sbBright->value(), cbDither->isChecked(), state_.VornColor,
+                              state_.VornMask);
+    ImageDest->setPixmap(QPixmap::fromImage(dest_));
+}
+
+}  // namespace vorn

@@ -1,0 +1,150 @@
+// What the picture import dialog and the animation import dialog share: the source view with
+// its crop box, the "Function" box (load, crop, Cancel, OK and the four information labels),
+// the size and brightness bars with the dithering box, and the converted picture. A small
+// table (ImportDialogDesign) says what differs; each dialog adds its own loading and result.
+#pragma once
+
+#include "app/prompts.h"
+#include "image/flashstate.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QVBoxLayout;
+class QWidget;
+
+namespace vorn {
+
+class CropView;
+
+struct ImportDialogDesign {
+    const char* objectName;
+    const char* caption;
+    QSize clientSize;
+    bool stayOnTop;
+    const char* sourceTitle;     // gbImageImport
+    const char* loadCaption;     // btnImportPicture
+    const char* cropCaption;     // btnCropPicture
+    const char* tooSmall;        // the crop box's refusal of a small picture
+    const char* settingsName;    // the box of the bars: object name and title
+    const char* settingsTitle;
+    const char* destTitle;       // gbLogo
+    QSize maxSize;               // sbWidth and sbHeight run from 8 to these
+    QSize destView;              // ImageDest shows the converted picture unscaled in this area
+    int bottomHeight;            // DolnyPanel
+    bool transparentSource;      // the source view shows 0x123456 see-through
+};
+
+class ImportDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Handlers.
+    void sbWidthChange(int position);
+    void sbHeightChange(int position);
+    void sbBrightChange(int position);
+    void cbDitherClick();
+    // Crop toggle: crop mode on over the source, or the selection cut out of it.
+    void btnCropPictureClick();
+    void btnCancelClick();
+
+    // Fits the source view into gbImageImport (runs on every resize of the box too).
+    void MakeBestView();
+    // Destination := the bars' size, then converted.
+    void ImageDestRefresh();
+    // The source picture converted into the destination at its current size.
+    void ConvertImportToDest();
+
+    const QImage& source() const { return source_; }
+    const QImage& destination() const { return dest_; }
+
+    bool iClose = false;  // the dialog ended with OK
+    // The last chosen file: full path, name with extension, extension with its dot, folder.
+    QString fullname, fname, fext, fpath;
+
+    QGroupBox* gbImageImport = nullptr;
+    CropView* ImageImport = nullptr;
+    QWidget* DolnyPanel = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QPushButton* btnImportPicture = nullptr;
+    QPushButton* btnCropPicture = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnOK = nullptr;
+    QLabel* LName = nullptr;
+    QLabel* LFormat = nullptr;
+    QLabel* LDim = nullptr;
+    QLabel* LSize = nullptr;
+    QGroupBox* gbSettings = nullptr;  // the bars and the dithering box
+    QScrollBar* sbWidth = nullptr;
+    QScrollBar* sbHeight = nullptr;
+    QScrollBar* sbBright = nullptr;
+    QLabel* lLogoX = nullptr;
+    QLabel* lLogoY = nullptr;
+    QLabel* lBright = nullptr;
+    QCheckBox* cbDither = nullptr;
+    QGroupBox* gbLogo = nullptr;
+    QLabel* ImageDest = nullptr;
+
+protected:
+    // startFolder: where the open dialog first opens (empty: the platform's default).
+    ImportDialog(const FlashState& state, Prompts& prompts, const ImportDialogDesign& design,
+                 const QString& startFolder, QWidget* parent);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // LDim for a source or selection of w x h pixels.
+    virtual void showDimensions(int width, int height) = 0;
+    // Runs before the crop toggle and Cancel.
+    virtual void stopPreview() {}
+    // The crop toggle has cut `cut` out of the source picture.
+    virtual void cropCut(const QRect& cut) { Q_UNUSED(cut); }
+
+    // The source picture and its view (crop mode is left as it is).
+    void setSource(QImage picture);
+    // Crop mode off, the box gone, the crop button up.
+    void InitCropPicture();
+    // The opening shared by both dialogs: bars preset (their handlers run on a change), a
+    // black source of `source` size, the view fitted, the destination converted, crop mode
+    // off, the labels' opening texts, brightness 100 %.
+    void prepareOpening(QSize bars, QSize source);
+    // Shows the dialog modally, centred on the screen.
+    void execCentred();
+    // The open dialog, in the last chosen file's folder; false when cancelled, else the names
+    // of the chosen file are set.
+    bool chooseFile(const QString& title, const QString& filter);
+    // LSize for the chosen file.
+    void showFileSize();
+    // Another bar row in the settings box, above the dithering box.
+    void addSettingsRow(const QString& caption, QScrollBar* bar, QLabel* value);
+    // The column of gbLogo, under the converted picture.
+    QVBoxLayout* destinationColumn() const { return destColumn_; }
+    // A widget between the source view and the bottom panel.
+    void insertAboveBottom(QWidget* widget);
+
+    static QScrollBar* makeBar(QWidget* parent, const char* name, int min, int max, int value);
+    static QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = {});
+
+    const FlashState& state_;
+    Prompts& prompts_;
+    QImage source_;  // 24- or 32-bit RGB
+    QImage dest_;    // 24-bit, the bars' size
+
+private:
+    const ImportDialogDesign& design_;
+    QString openFolder_;  // where the open dialog opens next
+    QGridLayout* settings_ = nullptr;
+    int settingsRows_ = 0;
+    QVBoxLayout* destColumn_ = nullptr;
+    QVBoxLayout* main_ = nullptr;
+};
+
+}  // namespace vorn

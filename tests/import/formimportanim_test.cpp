@@ -1,0 +1,622 @@
+#include "import/formimportanim.h"
+
+#include "app/mainform.h"
+#include "editors/animtab.h"
+#include "editors/modal.h"
+#include "editors/pixeleditor.h"
+#include "editors/slotcodec.h"
+#include "gifmaker.h"
+#include "image/imagetraits.h"
+#include "import/convert.h"
+#include "import/cropview.h"
+#include "pictures.h"
+#include "support/filebytes.h"
+#include "support/mainwindow.h"
+#include "support/newimages.h"
+#include "support/scriptedprompts.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+std::string str(const QString& s) { return s.toStdString(); }
+
+// 256 colours, each its own: index k is (k, 255 - k, 3k mod 256).
+std::vector<TColor> distinctPalette() {
+    std::vector<TColor> c;
+    for (int k = 0; k < 256; ++k) c.push_back(rgb(k, 255 - k, (3 * k) & 0xFF));
+    return c;
+}
+TColor colourOf(int index) { return rgb(index, 255 - index, (3 * index) & 0xFF); }
+
+// `frames` full-screen frames; frame i is solid index i + 1.
+Bytes solidFrames(int frames, int w = 16, int h = 8) {
+    GifSpec spec{w, h, distinctPalette(), 0, {}};
+    for (int i = 0; i < frames; ++i) spec.frames.push_back(solidFrame(0, 0, w, h, std::uint8_t((i + 1) % 256)));
+    return makeGif(spec);
+}
+
+// `frames` full-screen frames in which every pixel's index depends on x, y and the frame.
+Bytes patternFrames(int frames, int w, int h) {
+    GifSpec spec{w, h, distinctPalette(), 0, {}};
+    for (int i = 0; i < frames; ++i) {
+        GifFrameSpec f = solidFrame(0, 0, w, h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) f.pixels[std::size_t(y * w + x)] = std::uint8_t((x * 3 + y * 7 + i * 11) & 0xFF);
+        spec.frames.push_back(f);
+    }
+    return makeGif(spec);
+}
+
+std::unique_ptr<GifAnimation> reference(const Bytes& bytes) {
+    GifLoad r = LoadGIF(std::span<const std::uint8_t>(bytes));
+    EXPECT_TRUE(r.gif) << str(r.error);
+    return std::move(r.gif);
+}
+
+// The colour under every pixel, if it is one colour; else 0xFFFFFFFF.
+TColor solidColour(const QImage& img) {
+    const TColor c = getPixel(img, 0, 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (getPixel(img, x, y) != c) return kOutsidePixel;
+    return c;
+}
+
+// Drags the mouse in picture pixels over a view that enlarges its picture a whole number of
+// times: a hover to `from`, the left button pressed there, one move to `to`, the release.
+void drag(CropView& view, QPoint from, QPoint to) {
+    const int s = view.width() / view.picture().width();
+    ASSERT_GE(s, 1);
+    ASSERT_EQ(view.width(), s * view.picture().width());
+    const MouseState none{Qt::NoButton, {}, false}, left{Qt::LeftButton, {}, false};
+    view.ImageImportMouseMove(none, from.x() * s, from.y() * s);
+    view.ImageImportMouseDown(Qt::LeftButton, left, from.x() * s, from.y() * s);
+    view.ImageImportMouseMove(left, to.x() * s, to.y() * s);
+    view.ImageImportMouseUp(Qt::LeftButton, none, to.x() * s, to.y() * s);
+}
+
+class FormImportAnimTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<FlashState> state = newImages(kModeColor);
+    ScriptedPrompts prompts{ScriptedPrompts::Mode::Strict};
+    std::unique_ptr<TFormImportAnim> form = std::make_unique<TFormImportAnim>(*state, prompts);
+
+    QString file(const QString& name, const Bytes& bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeAll(path, std::span<const std::uint8_t>(bytes)));
+        return path;
+    }
+    void load(const QString& path) {
+        prompts.files.push_back(path);
+        form->btnImportPicture->click();
+    }
+    // Shows the dialog for slot `Anim`; `act` works in it. A dialog still open after it is
+    // cancelled, so a failed check cannot leave the test waiting.
+    bool show(int Anim, const std::function<void(TFormImportAnim&)>& act) {
+        onNextModal<TFormImportAnim>([act](TFormImportAnim* f) {
+            act(*f);
+            if (f->isVisible()) f->reject();
+        });
+        return form->ShowModals(Anim);
+    }
+    void setRange(int start, int koniec) {
+        form->sbStart->setValue(start);
+        form->sbEnd->setValue(koniec);
+    }
+    QImage expectedDest(const QImage& source) const {
+        return ConvertImportToDest(source, QSize(form->sbWidth->value(), form->sbHeight->value()),
+                                   form->sbBright->value(), form->cbDither->isChecked(), state->VornColor,
+                                   state->VornMask);
+    }
+    // What the dialog shows about the loaded animation.
+    struct Shown {
+        QImage source, dest;
+        int frames, start, koniec, columns;
+        QString name, format, dim, size;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const {
+        return {form->source(),       form->destination(),  form->gif() ? form->gif()->frameCount() : 0,
+                form->range().start, form->range().koniec, form->sgFramesAnim->columnCount(),
+                form->LName->text(),  form->LFormat->text(), form->LDim->text(),
+                form->LSize->text()};
+    }
+};
+
+}  // namespace
+
+TEST_F(FormImportAnimTest, OpensWithoutAGifAndRefusesWhatNeedsOne) {
+    EXPECT_EQ(form->windowTitle(), "Animation import");
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    const auto before = std::make_unique<FlashState>(*state);
+    EXPECT_FALSE(show(2, [&](TFormImportAnim& f) {
+        EXPECT_EQ(f.sbWidth->maximum(), 64);
+        EXPECT_EQ(f.sbHeight->maximum(), 32);
+        EXPECT_EQ(f.source(), makeBitmap(64, 32));
+        EXPECT_EQ(f.destination(), makeBitmap(64, 32));
+        EXPECT_EQ(f.sgFramesAnim->columnCount(), 1);
+        EXPECT_EQ(f.stripThumbnail(0), makeBitmap(64, 32));
+        EXPECT_EQ(str(f.LName->text()), "Try to load picture to import");
+        EXPECT_EQ(str(f.LFormat->text()), "Select by mouse a picture fragment to copy");
+        EXPECT_TRUE(f.LDim->text().isEmpty());
+        EXPECT_EQ(str(f.lStart->text() + f.lEnd->text()), "11");
+        EXPECT_EQ(f.sbStart->maximum() + f.sbEnd->maximum(), 2);
+        // Play, a strip selection and OK need a loaded animation.
+        f.btnPlay->click();
+        EXPECT_FALSE(f.Timer->isActive());
+        f.sgFramesAnimSelectCell(0);
+        EXPECT_EQ(f.source(), makeBitmap(64, 32));
+        f.btnOK->click();
+        EXPECT_EQ(prompts.reports, QStringList{"Imported frames of animation is too small. Minimum is 2 frames."});
+        EXPECT_TRUE(f.isVisible());
+        f.btnCancel->click();
+    }));
+    EXPECT_EQ(std::memcmp(&state->flashcolor, &before->flashcolor, sizeof(sflashColor)), 0);
+}
+
+TEST_F(FormImportAnimTest, ALoadShowsFrameZeroAndThumbnailsOfTheRuleSize) {
+    struct Case {
+        QSize screen, thumb;
+    } cases[] = {{{100, 60}, {100, 60}},
+                 {{320, 240}, {107, 80}},
+                 {{200, 100}, {160, 80}},
+                 {{100, 300}, {27, 80}},
+                 {{320, 161}, {160, 80}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        const Bytes bytes = patternFrames(3, c.screen.width(), c.screen.height());
+        const QString path = file(QStringLiteral("a.gif"), bytes);
+        load(path);
+        EXPECT_EQ(form->thumbSize(), c.thumb);
+        EXPECT_EQ(form->LDim->text(),
+                  QStringLiteral("%1 x %2 pixels, 3 frames").arg(c.thumb.width()).arg(c.thumb.height()));
+        EXPECT_EQ(form->sgFramesAnim->columnCount(), 3);
+        EXPECT_EQ(form->sgFramesAnim->columnWidth(2), c.thumb.width() + 6);
+        EXPECT_EQ(form->sgFramesAnim->rowHeight(1), c.thumb.height() + 6);
+        const auto ref = reference(bytes);
+        EXPECT_EQ(form->stripThumbnail(2), ref->thumbnail(2));
+        QImage frame0;
+        ref->GIF_GetFullFrame(0, frame0);  // over what the thumbnails left
+        EXPECT_EQ(form->source(), frame0);
+        EXPECT_EQ(form->destination(), expectedDest(frame0));
+        EXPECT_EQ(form->cropArea(), QRect(QPoint(0, 0), c.screen));
+        EXPECT_EQ(str(form->LName->text()), "a.gif");
+        EXPECT_EQ(str(form->LFormat->text()), "Graphics Interchange Format (*gif)");
+        EXPECT_EQ(form->LSize->text(), QStringLiteral("%1 bytes").arg(bytes.size()));
+    }
+    // The first open dialog starts where the platform likes, the next ones in the last folder.
+    EXPECT_EQ(prompts.dialogs.first().filter, TFormImportAnim::kAnimationFilter);
+    EXPECT_TRUE(prompts.dialogs.first().startDir.isEmpty());
+    EXPECT_EQ(prompts.dialogs.last().startDir, dir.path());
+}
+
+TEST_F(FormImportAnimTest, AnotherFileLoadsNothingButIsDescribed) {
+    load(file(QStringLiteral("a.gif"), solidFrames(4)));
+    setRange(2, 3);
+    Shown expected = shown();
+    const Bytes other = solidFrames(7);
+    load(file(QStringLiteral("a.png"), other));  // a GIF in all but its name
+    expected.name = QStringLiteral("a.png");
+    expected.size = QStringLiteral("%1 bytes").arg(other.size());
+    EXPECT_EQ(shown(), expected);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(FormImportAnimTest, RangeBarsFollowEachOtherAndTheStripShowsTheRange) {
+    load(file(QStringLiteral("ten.gif"), solidFrames(10)));
+    EXPECT_EQ(form->sbStart->maximum(), 9);
+    EXPECT_EQ(form->sbEnd->maximum(), 10);
+    EXPECT_EQ(form->sbStart->value(), 1);
+    EXPECT_EQ(form->sbEnd->value(), 10);
+    EXPECT_EQ(str(form->lEnd->text()), "10");
+    EXPECT_EQ(str(form->LDim->text()), "16 x 8 pixels, 10 frames");
+    EXPECT_EQ(form->sgFramesAnim->columnCount(), 10);
+
+    form->sbEnd->setValue(5);
+    form->sbStart->setValue(7);  // the last frame follows the first
+    EXPECT_EQ(form->range().koniec, 7);
+    EXPECT_EQ(form->sbEnd->value(), 7);
+    EXPECT_EQ(str(form->lStart->text() + form->lEnd->text()), "77");
+    EXPECT_EQ(form->sgFramesAnim->columnCount(), 1);
+    EXPECT_EQ(str(form->LDim->text()), "16 x 8 pixels, 1 frames");
+    form->sbStart->setValue(4);
+    form->sbEnd->setValue(2);  // the first frame follows the last
+    EXPECT_EQ(form->range().start, 2);
+    EXPECT_EQ(form->sbStart->value(), 2);
+    EXPECT_EQ(str(form->lStart->text()), "2");
+
+    // Range 3..6: four columns, numbered 3 to 6, over those frames' thumbnails.
+    setRange(3, 6);
+    ASSERT_EQ(form->sgFramesAnim->columnCount(), 4);
+    EXPECT_EQ(str(form->LDim->text()), "16 x 8 pixels, 4 frames");
+    const QImage strip = form->sgFramesAnim->viewport()->grab().toImage();
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(form->stripFrame(c), 3 + c);
+        // The 16 x 8 thumbnail centred in its cell.
+        const QRect cell = form->sgFramesAnim->visualRect(form->sgFramesAnim->model()->index(1, c));
+        const QRect thumb(cell.left() + (cell.width() - 16) / 2, cell.top() + (cell.height() - 8) / 2, 16, 8);
+        for (QPoint p : {thumb.topLeft(), thumb.bottomRight()})
+            EXPECT_EQ(toTColor(strip.pixel(p)), colourOf(3 + c)) << c;
+        for (QPoint p : {thumb.topLeft() - QPoint(1, 1), thumb.bottomRight() + QPoint(1, 1)})
+            EXPECT_NE(toTColor(strip.pixel(p)), colourOf(3 + c)) << c;
+    }
+}
+
+TEST_F(FormImportAnimTest, TheStripSelectsAndThePreviewCyclesTheChosenFrames) {
+    load(file(QStringLiteral("ten.gif"), solidFrames(10, 40, 20)));
+    setRange(3, 6);
+    QTableWidget& strip = *form->sgFramesAnim;
+    auto click = [&](int c) {
+        QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, strip.visualRect(strip.model()->index(1, c)).center());
+    };
+    click(1);
+    EXPECT_EQ(solidColour(form->source()), colourOf(4));
+    EXPECT_EQ(form->destination(), expectedDest(form->source()));
+    strip.setCurrentCell(1, 3);  // keys move the current column too
+    EXPECT_EQ(solidColour(form->source()), colourOf(6));
+
+    form->btnPlay->click();
+    EXPECT_TRUE(form->Timer->isActive());
+    EXPECT_EQ(form->Timer->interval(), 40);
+    for (int frame : {3, 4, 5, 6, 3, 4}) {
+        form->TimerTimer();
+        EXPECT_EQ(solidColour(form->source()), colourOf(frame));
+        EXPECT_EQ(form->destination(), expectedDest(form->source()));
+    }
+    form->btnStop->click();
+    EXPECT_FALSE(form->Timer->isActive());
+    click(3);  // the current column, while the source shows a preview frame
+    EXPECT_EQ(solidColour(form->source()), colourOf(6));
+
+    // The crop toggle and a load stop the preview, a cancelled load included.
+    form->btnPlay->click();
+    form->btnCropPicture->click();
+    EXPECT_FALSE(form->Timer->isActive());
+    form->btnCropPicture->click();
+    form->btnPlay->click();
+    load(QString());
+    EXPECT_FALSE(form->Timer->isActive());
+}
+
+TEST_F(FormImportAnimTest, FramesAreDrawnOverWhatEarlierDrawsLeft) {
+    // 8 x 4 on black: red over the left half; green over the right half but for one
+    // transparent pixel at (5, 1); blue 2 x 2 at (3, 1).
+    GifSpec spec{8, 4, {kBlack, kRed, kGreen, 0xFF0000}, 0, {}};
+    GifFrameSpec green = solidFrame(4, 0, 4, 4, 2);
+    green.pixels[5] = 0;
+    green.transparent = 0;
+    spec.frames = {solidFrame(0, 0, 4, 4, 1), green, solidFrame(3, 1, 2, 2, 3)};
+    load(file(QStringLiteral("layers.gif"), makeGif(spec)));
+    auto letters = [&] {
+        std::vector<std::string> rows;
+        for (int y = 0; y < form->source().height(); ++y) {
+            std::string row;
+            for (int x = 0; x < form->source().width(); ++x) {
+                const TColor c = getPixel(form->source(), x, y);
+                row += c == kBlack ? '.' : c == kRed ? 'r' : c == kGreen ? 'g' : c == 0xFF0000 ? 'b' : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    using Rows = std::vector<std::string>;
+    // Frame 1 drawn over all three, as the thumbnails left them.
+    EXPECT_EQ(letters(), (Rows{"rrrrgggg", "rrrrb.gg", "rrrrbggg", "rrrrgggg"}));
+    // The strip's frame 2: frames 1 and 2 drawn in turn.
+    form->sgFramesAnimSelectCell(1);
+    EXPECT_EQ(letters(), (Rows{"rrrrgggg", "rrrrg.gg", "rrrrgggg", "rrrrgggg"}));
+    // A preview frame is that frame alone over what is there: frame 2, then frame 3.
+    setRange(2, 3);
+    form->btnPlay->click();
+    form->TimerTimer();
+    EXPECT_EQ(letters(), (Rows{"rrrrgggg", "rrrrg.gg", "rrrrgggg", "rrrrgggg"}));
+    form->TimerTimer();
+    EXPECT_EQ(letters(), (Rows{"rrrrgggg", "rrrbb.gg", "rrrbbggg", "rrrrgggg"}));
+}
+
+TEST_F(FormImportAnimTest, OkTakesTwoToFiftyFrames) {
+    const QString path = file(QStringLiteral("sixty.gif"), solidFrames(60, 8, 8));
+    const int framesBefore = state->flashcolor.anim[0].frames;
+    struct Case {
+        int start, koniec;
+        const char* refusal;
+    } cases[] = {{5, 5, "Imported frames of animation is too small. Minimum is 2 frames."},
+                 {1, 51, "Imported frames of animation is too large. Maximum is 50 frames."},
+                 {1, 2, nullptr},
+                 {11, 60, nullptr}};
+    int written = framesBefore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.koniec);
+        prompts.reports.clear();
+        const bool ok = show(0, [&](TFormImportAnim& f) {
+            load(path);
+            setRange(c.start, c.koniec);
+            f.btnPlay->click();
+            f.btnOK->click();
+            EXPECT_EQ(f.isVisible(), c.refusal != nullptr);
+            EXPECT_EQ(f.Timer->isActive(), c.refusal != nullptr);
+        });
+        EXPECT_EQ(ok, c.refusal == nullptr);
+        EXPECT_EQ(prompts.reports, c.refusal ? QStringList{QString::fromLatin1(c.refusal)} : QStringList{});
+        if (ok) written = c.koniec - c.start + 1;
+        EXPECT_EQ(state->flashcolor.anim[0].frames, written);
+    }
+}
+
+TEST_F(FormImportAnimTest, ARangeOfTwoToFourWritesTheWholeSlot) {
+    const Bytes bytes = patternFrames(5, 48, 24);
+    const QString path = file(QStringLiteral("five.gif"), bytes);
+    state->flashcolor.anim[3].rate = 17;
+    const auto expected = std::make_unique<FlashState>(*state);
+    EXPECT_TRUE(show(3, [&](TFormImportAnim& f) {
+        load(path);
+        setRange(2, 4);
+        f.sbWidth->setValue(40);
+        f.sbHeight->setValue(20);
+        f.sbBright->setValue(120);
+        f.cbDither->click();  // off
+        f.btnOK->click();
+    }));
+    const auto ref = reference(bytes);
+    QImage frame0;
+    ref->GIF_GetFullFrame(0, frame0);  // the load's last draw
+    AnimImportSettings settings;
+    settings.crop = QRect(0, 0, 48, 24);
+    settings.size = QSize(40, 20);
+    settings.bright = 120;
+    settings.dither = false;
+    ASSERT_TRUE(ImportAnimation(*ref, AnimRange{5, 2, 4}, settings, *expected, 3));
+    EXPECT_EQ(std::memcmp(&state->flashcolor, &expected->flashcolor, sizeof(sflashColor)), 0);
+    const sanimcolor& a = state->flashcolor.anim[3];
+    EXPECT_EQ(a.sizeX, 40);
+    EXPECT_EQ(a.sizeY, 20);
+    EXPECT_EQ(a.frames, 3);
+    EXPECT_EQ(a.rate, 17);
+}
+
+TEST_F(FormImportAnimTest, CutsMoveTheAreaEveryFrameIsTakenFrom) {
+    const Bytes bytes = patternFrames(3, 64, 32);
+    const QString path = file(QStringLiteral("p.gif"), bytes);
+    const auto ref = reference(bytes);
+    const auto expected = std::make_unique<FlashState>(*state);
+    const QRect area(13, 7, 33, 14);
+    EXPECT_TRUE(show(0, [&](TFormImportAnim& f) {
+        load(path);
+        const QImage full = f.source();
+        CropView& view = *f.ImageImport;
+        f.btnCropPicture->click();
+        EXPECT_TRUE(f.btnCropPicture->isChecked());
+        drag(view, {60, 16}, {44, 16});  // the right edge
+        drag(view, {24, 28}, {24, 24});  // the bottom edge
+        drag(view, {14, 14}, {20, 15});  // the whole box
+        EXPECT_EQ(view.crop().box().aRect, (BoxRect{10, 5, 50, 25}));
+        EXPECT_EQ(str(f.LDim->text()), "40 x 20 pixels, 3 frames");
+        f.btnCropPicture->click();
+        EXPECT_EQ(f.cropArea(), QRect(10, 5, 40, 20));
+        EXPECT_EQ(f.source(), full.copy(10, 5, 40, 20));
+        EXPECT_EQ(f.destination(), expectedDest(f.source()));
+
+        f.btnCropPicture->click();
+        drag(view, {4, 10}, {3, 10});  // the left edge
+        drag(view, {19, 4}, {19, 2});  // the top edge
+        f.btnCropPicture->click();
+        EXPECT_EQ(f.cropArea(), area);
+        EXPECT_EQ(f.source(), full.copy(area));
+        EXPECT_EQ(str(f.LDim->text()), "33 x 14 pixels, 3 frames");
+
+        // The strip and the preview take the same area of their frames.
+        f.sgFramesAnimSelectCell(1);
+        EXPECT_EQ(f.source(), ref->sumaFrameArea(1, area));
+        f.btnPlay->click();
+        f.TimerTimer();
+        EXPECT_EQ(f.source(), ref->fullFrameArea(0, area));
+        f.btnOK->click();
+    }));
+    AnimImportSettings settings;
+    settings.crop = area;
+    settings.size = QSize(64, 32);
+    ASSERT_TRUE(ImportAnimation(*ref, AnimRange::whole(3), settings, *expected, 0));
+    EXPECT_EQ(std::memcmp(&state->flashcolor.anim[0], &expected->flashcolor.anim[0], sizeof(sanimcolor)), 0);
+}
+
+TEST_F(FormImportAnimTest, ACropNeedsRoomAndAFrameChangeDropsTheSelection) {
+    load(file(QStringLiteral("small.gif"), solidFrames(3, 30, 15)));
+    form->btnCropPicture->click();
+    EXPECT_EQ(prompts.reports, QStringList{"Source animation is too small for this operation"});
+    EXPECT_FALSE(form->ImageImport->crop().cropEdit());
+    EXPECT_FALSE(form->btnCropPicture->isChecked());
+
+    load(file(QStringLiteral("big.gif"), solidFrames(3, 40, 20)));
+    form->btnCropPicture->click();
+    ASSERT_TRUE(form->ImageImport->crop().cropEdit());
+    form->sgFramesAnimSelectCell(2);
+    EXPECT_FALSE(form->ImageImport->crop().cropEdit());
+    EXPECT_FALSE(form->btnCropPicture->isChecked());
+    EXPECT_EQ(form->cropArea(), QRect(0, 0, 40, 20));
+    EXPECT_EQ(form->source(), uniform(40, 20, colourOf(3)));
+}
+
+TEST_F(FormImportAnimTest, GifsThatCannotBeReadAreReportedAndChangeNothing) {
+    load(file(QStringLiteral("good.gif"), solidFrames(4)));
+    setRange(2, 3);
+    const Shown before = shown();
+    const Bytes three = solidFrames(3);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty.gif", {}},
+        {"notes.gif", Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'}},
+        {"cut.gif", Bytes(three.begin(), three.begin() + 40)},
+        {"one.gif", solidFrames(1)},
+        {"flat.gif", withScreen(three, 16, 0)},
+    };
+    for (const Case& c : cases) {
+        const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        load(path);
+        const GifLoad expected = LoadGIF(std::span<const std::uint8_t>(c.bytes));
+        ASSERT_FALSE(expected.gif) << c.name;
+        ASSERT_FALSE(prompts.errors.isEmpty()) << c.name;
+        EXPECT_EQ(prompts.errors.last(), readErrorText(path, expected.error)) << c.name;
+        EXPECT_EQ(shown(), before) << c.name;
+    }
+    const QString missing = dir.filePath(QStringLiteral("gone.gif"));
+    load(missing);
+    EXPECT_EQ(prompts.errors.last(), readErrorText(missing, QStringLiteral("No such file or directory")));
+    EXPECT_EQ(shown(), before);
+    EXPECT_TRUE(prompts.reports.isEmpty());
+}
+
+TEST_F(FormImportAnimTest, DamagedGifsLoadWhatTheyHold) {
+    GifSpec odd{16, 8, distinctPalette(), 0, {}};
+    odd.frames = {solidFrame(0, 0, 16, 8, 1), solidFrame(20, 20, 4, 4, 2),  // wholly outside
+                  solidFrame(0, 0, 0, 4, 3), solidFrame(12, 4, 8, 8, 4)};   // no width, overhanging
+    const Bytes three = solidFrames(3);
+    const Bytes long513 = solidFrames(513, 2, 2);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int frames;
+        bool notice;
+    } cases[] = {
+        {"odd.gif", makeGif(odd), 4, false},
+        {"grey.gif", dropGlobalTable(three), 3, false},
+        {"short.gif", shrinkGlobalTable(three, 1), 3, false},  // indices 2 and 3 beyond the table
+        {"long.gif", long513, 512, true},
+        {"damaged.gif", Bytes(three.begin(), three.end() - 4), 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.reports.clear();
+        const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        load(path);
+        EXPECT_TRUE(prompts.errors.isEmpty());
+        ASSERT_NE(form->gif(), nullptr);
+        EXPECT_EQ(form->gif()->frameCount(), c.frames);
+        EXPECT_EQ(form->range().koniec, c.frames);
+        EXPECT_EQ(form->sgFramesAnim->columnCount(), c.frames);
+        const GifLoad expected = LoadGIF(std::span<const std::uint8_t>(c.bytes));
+        EXPECT_EQ(expected.notice.isEmpty(), !c.notice);
+        EXPECT_EQ(prompts.reports,
+                  c.notice ? QStringList{QStringLiteral("Animation \"%1\": %2").arg(path, expected.notice)} : QStringList{});
+    }
+}
+
+TEST_F(FormImportAnimTest, EveryOpeningStartsAfreshButKeepsTheDithering) {
+    const QString path = file(QStringLiteral("a.gif"), solidFrames(5, 40, 20));
+    const auto before = std::make_unique<FlashState>(*state);
+    for (bool closeBox : {false, true}) {
+        EXPECT_FALSE(show(0, [&](TFormImportAnim& f) {
+            load(path);
+            f.sbWidth->setValue(20);
+            f.sbBright->setValue(200);
+            f.cbDither->click();
+            f.btnCropPicture->click();
+            f.btnPlay->click();
+            if (closeBox)
+                f.close();
+            else
+                f.btnCancel->click();
+        }));
+        EXPECT_FALSE(form->Timer->isActive());
+    }
+    EXPECT_EQ(std::memcmp(&state->flashcolor, &before->flashcolor, sizeof(sflashColor)), 0);
+    EXPECT_EQ(form->gif(), nullptr);  // nothing of the GIF is kept after the dialog
+    show(0, [&](TFormImportAnim& f) {
+        EXPECT_EQ(f.sbWidth->value(), 64);
+        EXPECT_EQ(f.sbBright->value(), 100);
+        EXPECT_TRUE(f.cbDither->isChecked());  // clicked twice
+        EXPECT_FALSE(f.ImageImport->crop().cropEdit());
+        EXPECT_EQ(f.source(), makeBitmap(64, 32));
+        EXPECT_EQ(f.range().koniec, 1);
+        EXPECT_EQ(f.sgFramesAnim->columnCount(), 1);
+        EXPECT_EQ(f.thumbSize(), QSize(64, 32));
+        EXPECT_EQ(f.cropArea(), QRect(0, 0, 64, 32));
+        // The end bar moved back to 1, and its handler told the range.
+        EXPECT_EQ(str(f.LDim->text()), "64 x 32 pixels, 1 frames");
+    });
+}
+
+// ---- through the animation tab of the main window -------------------------------------------
+
+struct AnimationImportThroughTheTab : vorn::test::MainWindowTest {};
+
+TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
+    AnimTab& anim = *child<AnimTab>("AnimTab");
+    ASSERT_NE(form().dialogs().FormImportAnim, nullptr);
+    EXPECT_EQ(form().dialogs().FormImportAnim->parent(), &form());
+    ASSERT_TRUE(anim.btnImportAnimation->isEnabled());
+    s->flashcolor.anim[0].rate = 9;
+
+    const Bytes bytes = patternFrames(6, 120, 90);
+    const QString gifPath = home.filePath(QStringLiteral("walk.gif"));
+    ASSERT_TRUE(writeAll(gifPath, std::span<const std::uint8_t>(bytes)));
+    onNextModal<TFormImportAnim>([&](TFormImportAnim* f) {
+        script.files.push_back(gifPath);
+        f->btnImportPicture->click();
+        EXPECT_TRUE(script.dialogs.last().startDir.isEmpty());
+        f->sbStart->setValue(2);
+        f->sbEnd->setValue(4);
+        f->sbWidth->setValue(48);
+        f->sbHeight->setValue(24);
+        f->btnOK->click();
+    });
+    anim.btnImportAnimation->click();
+    anim.syncTimer->stop();
+
+    const QString saved = home.filePath(QStringLiteral("anim.fvfc"));
+    script.files.push_back(saved);
+    form().commands().mnSaveFlashAsClick();
+    ASSERT_TRUE(script.errors.isEmpty()) << str(script.errors.join(' '));
+
+    auto expected = newImages(kModeColor);
+    expected->flashcolor.anim[0].rate = 9;
+    const auto ref = reference(bytes);
+    QImage frame0;
+    ref->GIF_GetFullFrame(0, frame0);
+    AnimImportSettings settings;
+    settings.crop = QRect(0, 0, 120, 90);
+    settings.size = QSize(48, 24);
+    ASSERT_TRUE(ImportAnimation(*ref, AnimRange{6, 2, 4}, settings, *expected, 0));
+    const QByteArray written = readAll(saved);
+    ASSERT_EQ(written.size(), qsizetype(sizeof(sflashColor)));
+    const std::size_t at = offsetof(sflashColor, anim);
+    EXPECT_EQ(std::memcmp(written.constData() + at, &expected->flashcolor.anim[0], sizeof(sanimcolor)), 0);
+    const sanimcolor& slot = expected->flashcolor.anim[0];
+    EXPECT_EQ(slot.sizeX, 48);
+    EXPECT_EQ(slot.frames, 3);
+    EXPECT_EQ(slot.rate, 9);
+
+    // The tab shows frame 0 of the new slot.
+    EXPECT_EQ(anim.sbFrameCount->value(), 3);
+    EXPECT_EQ(anim.sgFramesAnim->columnCount(), 3);
+    EXPECT_EQ(str(anim.lFrameRate->text()), "9");
+    EXPECT_EQ(anim.sbWidth->value(), 48);
+    EXPECT_EQ(anim.sbHeight->value(), 24);
+    QImage frame;
+    AnimMakeBitmap(*expected, frame, 0, 0);
+    EXPECT_EQ(anim.editor().bitmap(), frame);
+}

@@ -1,0 +1,315 @@
+#include "import/gifanimation.h"
+
+#include "gifmaker.h"
+#include "import/convert.h"
+#include "pictures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace vorn;
+using namespace vorn::test;
+
+namespace {
+
+constexpr TColor kBlue = 0xFF0000;
+// Indices of the test palette.
+constexpr std::uint8_t iBlack = 0, iRed = 1, iGreen = 2, iBlue = 3;
+const std::vector<TColor> kPalette{kBlack, kRed, kGreen, kBlue};
+
+GifLoad load(const Bytes& gif) { return LoadGIF(std::span<const std::uint8_t>(gif)); }
+
+// Every pixel of a picture as text rows, one letter per colour, for readable expectations.
+std::vector<std::string> letters(const QImage& img) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < img.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < img.width(); ++x) {
+            const TColor c = getPixel(img, x, y);
+            row += c == kBlack ? '.' : c == kRed ? 'r' : c == kGreen ? 'g' : c == kBlue ? 'b' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Screen 6 x 3 on green: a red frame with two transparent pixels, a blue 2 x 2 frame at (3, 1)
+// with one transparent pixel, then a frame wholly transparent but for one black pixel.
+GifSpec layeredSpec() {
+    GifSpec spec{6, 3, kPalette, iGreen, {}};
+    GifFrameSpec f0 = solidFrame(0, 0, 6, 3, iRed);
+    f0.pixels[0] = f0.pixels[7] = iBlack;
+    f0.transparent = iBlack;
+    GifFrameSpec f1 = solidFrame(3, 1, 2, 2, iBlue);
+    f1.pixels[1] = iGreen;
+    f1.transparent = iGreen;
+    GifFrameSpec f2 = solidFrame(0, 0, 6, 3, iRed);
+    f2.pixels[5] = iBlack;
+    f2.transparent = iRed;
+    spec.frames = {f0, f1, f2};
+    return spec;
+}
+
+}  // namespace
+
+TEST(GifThumbnail, SizeRuleInSinglePrecisionWithHalvesToEven) {
+    struct Case {
+        QSize screen, thumb;
+        bool shrunk;
+    };
+    for (const Case& c : {Case{{100, 60}, {100, 60}, false}, Case{{160, 80}, {160, 80}, false},
+                          Case{{320, 240}, {107, 80}, true}, Case{{200, 100}, {160, 80}, true},
+                          Case{{100, 300}, {27, 80}, true}, Case{{320, 161}, {160, 80}, true},
+                          Case{{640, 420}, {122, 80}, true}, Case{{1, 10000}, {1, 80}, true},
+                          Case{{10000, 1}, {160, 1}, true}}) {
+        bool shrunk = !c.shrunk;
+        EXPECT_EQ(thumbnailSize(c.screen, &shrunk), c.thumb) << c.screen.width() << "x" << c.screen.height();
+        EXPECT_EQ(shrunk, c.shrunk);
+    }
+}
+
+TEST(GifLoad, FramesComposeOnTheScreenWithTransparencyAndNoDisposal) {
+    GifLoad r = load(makeGif(layeredSpec()));
+    ASSERT_TRUE(r.gif) << r.error.toStdString();
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_TRUE(r.notice.isEmpty());
+    GifAnimation& gif = *r.gif;
+    EXPECT_EQ(gif.frameCount(), 3);
+    EXPECT_EQ(gif.screenSize(), QSize(6, 3));
+    EXPECT_EQ(gif.thumbSize(), QSize(6, 3));
+    EXPECT_FALSE(gif.thumbsShrunk());
+
+    // Thumbnail i shows frames 0..i drawn in order over the background.
+    EXPECT_EQ(letters(gif.thumbnail(0)), (std::vector<std::string>{"grrrrr", "rgrrrr", "rrrrrr"}));
+    EXPECT_EQ(letters(gif.thumbnail(1)), (std::vector<std::string>{"grrrrr", "rgrbrr", "rrrbbr"}));
+    EXPECT_EQ(letters(gif.thumbnail(2)), (std::vector<std::string>{"grrrr.", "rgrbrr", "rrrbbr"}));
+    EXPECT_TRUE(gif.thumbnail(3).isNull());
+
+    // Frame 0 again over what the load left: its transparent pixels keep frames 1 and 2.
+    QImage full;
+    gif.GIF_GetFullFrame(0, full);
+    EXPECT_EQ(letters(full), (std::vector<std::string>{"grrrrr", "rgrrrr", "rrrrrr"}));
+    gif.GIF_GetSumaFrame(1, full);
+    EXPECT_EQ(letters(full), (std::vector<std::string>{"grrrrr", "rgrbrr", "rrrbbr"}));
+    gif.GIF_GetFrame(2, full);
+    EXPECT_EQ(letters(full), (std::vector<std::string>{"grrrr.", "rgrbrr", "rrrbbr"}));
+
+    // Outside the frame range nothing is drawn and the picture stays.
+    QImage kept = full;
+    gif.GIF_GetFullFrame(3, kept);
+    gif.GIF_GetSumaFrame(-1, kept);
+    EXPECT_EQ(kept, full);
+
+    // Areas of frame pictures, as the preview and the strip take them.
+    EXPECT_EQ(letters(gif.fullFrameArea(1, QRect(2, 1, 3, 2))), (std::vector<std::string>{"rbr", "rbb"}));
+    EXPECT_EQ(letters(gif.sumaFrameArea(1, QRect(4, 0, 5, 5))), (std::vector<std::string>{"rr", "rr", "br"}));
+}
+
+TEST(GifLoad, ShrunkThumbnailsAreTheResampledComposition) {
+    // 200 x 12 gives 160 x 10 thumbnails; frame 1 covers the left half with blue.
+    GifSpec spec{200, 12, kPalette, iBlack, {}};
+    GifFrameSpec f0 = solidFrame(0, 0, 200, 12, iRed);
+    for (int x = 0; x < 200; x += 3) f0.pixels[std::size_t(x)] = iGreen;
+    spec.frames = {f0, solidFrame(0, 0, 100, 12, iBlue)};
+    GifLoad r = load(makeGif(spec));
+    ASSERT_TRUE(r.gif);
+    EXPECT_EQ(r.gif->thumbSize(), QSize(160, 10));
+    EXPECT_TRUE(r.gif->thumbsShrunk());
+
+    QImage expected0 = makeBitmap(200, 12);
+    expected0.fill(QColor(Qt::red));
+    for (int x = 0; x < 200; x += 3) setPixel(expected0, x, 0, kGreen);
+    QImage thumb = makeBitmap(160, 10);
+    RGB2PICX(expected0, thumb, 100, false, 0xFFFFFF, false);
+    EXPECT_EQ(r.gif->thumbnail(0), thumb);
+
+    QImage stretched;
+    r.gif->GIF_GetStretchFrame(1, stretched);
+    QImage expected1 = expected0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 100; ++x) setPixel(expected1, x, y, kBlue);
+    RGB2PICX(expected1, thumb, 100, false, 0xFFFFFF, false);
+    EXPECT_EQ(stretched, thumb);
+    EXPECT_EQ(r.gif->thumbnail(1), thumb);
+}
+
+TEST(GifLoad, LocalTablesInterlaceAndControlBlocksApplyToTheirOwnFrame) {
+    // 9 rows so that all four interlace passes carry rows.
+    GifSpec spec{4, 9, kPalette, iBlack, {}};
+    GifFrameSpec plain = solidFrame(0, 0, 4, 9, iBlack);
+    for (int y = 0; y < 9; ++y) plain.pixels[std::size_t(y * 4 + y % 4)] = iRed;
+    GifFrameSpec interlaced = plain;
+    interlaced.interlace = true;
+    interlaced.colours = {kBlack, kBlue, kGreen, kRed};  // its own table: red's index shows blue
+    interlaced.transparent = iBlack;
+    GifFrameSpec noControl = solidFrame(0, 0, 1, 1, iBlack);  // the control block did not carry over
+    spec.frames = {plain, interlaced, noControl};
+    GifLoad r = load(makeGif(spec));
+    ASSERT_TRUE(r.gif);
+    const std::vector<std::string> first = letters(r.gif->thumbnail(0));
+    EXPECT_EQ(first[0], "r...");
+    EXPECT_EQ(first[5], ".r..");
+    EXPECT_EQ(first[8], "r...");
+    std::vector<std::string> second = first;
+    for (auto& row : second)
+        for (char& c : row) c = c == 'r' ? 'b' : c;
+    EXPECT_EQ(letters(r.gif->thumbnail(1)), second);
+    EXPECT_EQ(letters(r.gif->thumbnail(2))[0], "....");
+}
+
+TEST(GifLoad, DecodesEveryIndexOfImagesOfAnySizeAndCodeWidth) {
+    // Noise fills the code table again and again; runs give long strings and codes that name
+    // the string being defined. Frame 0 covers the screen, so thumbnail 0 shows its indices.
+    std::mt19937 rng(2024);
+    for (int bits : {1, 2, 3, 5, 8})
+        for (bool noise : {true, false})
+            for (bool interlace : {false, true}) {
+                const int w = 1 + int(rng() % 160), h = 1 + int(rng() % 80), n = 1 << bits;
+                std::vector<TColor> colours;
+                for (int k = 0; k < n; ++k) colours.push_back(TColor(rng()) & 0xFFFFFF);
+                GifSpec spec{w, h, colours, 0, {}};
+                GifFrameSpec f = solidFrame(0, 0, w, h, 0);
+                f.interlace = interlace;
+                std::uint8_t run = 0;
+                for (auto& p : f.pixels) p = noise ? std::uint8_t(rng() % n) : (rng() % 50 ? run : (run = std::uint8_t(rng() % n)));
+                spec.frames = {f, solidFrame(0, 0, 1, 1, 0)};
+                const GifLoad r = load(makeGif(spec));
+                ASSERT_TRUE(r.gif) << bits << " bits, " << w << " x " << h << ": " << r.error.toStdString();
+                std::vector<TColor> expected;
+                for (std::uint8_t p : f.pixels) expected.push_back(colours[p]);
+                ASSERT_EQ(pixelsOf(r.gif->thumbnail(0)), expected) << bits << " bits, " << w << " x " << h;
+            }
+}
+
+TEST(GifLoad, ReadsFromAFileAsFromMemory) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anim.gif"));
+    const Bytes bytes = makeGif(layeredSpec());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    f.close();
+    GifLoad fromFile = LoadGIF(path);
+    ASSERT_TRUE(fromFile.gif);
+    EXPECT_EQ(fromFile.gif->thumbnail(2), load(bytes).gif->thumbnail(2));
+
+    GifLoad missing = LoadGIF(dir.filePath(QStringLiteral("none.gif")));
+    EXPECT_FALSE(missing.gif);
+    EXPECT_FALSE(missing.error.isEmpty());
+}
+
+// ---- bad input ----------------------------------------------------------------------------
+
+TEST(GifLoadBadInput, RefusalsGiveAReasonAndNoAnimation) {
+    const Bytes good = makeGif(layeredSpec());
+    GifSpec two = layeredSpec();
+    two.frames.resize(2);
+    const Bytes twoFrames = makeGif(two);
+    GifSpec one = layeredSpec();
+    one.frames.resize(1);
+    GifSpec none = layeredSpec();
+    none.frames.clear();
+    const Bytes oneFrame = makeGif(one);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* reason;  // a part of the error text
+    };
+    const std::vector<Case> cases{
+        {"empty file", {}, "cannot be decoded"},
+        {"not a GIF", Bytes{'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "not a GIF file"},
+        {"header cut", Bytes(good.begin(), good.begin() + 9), "cannot be decoded"},
+        {"no frame", makeGif(none), "holds no frame"},
+        {"one frame", oneFrame, "single frame"},
+        {"one frame without trailer", Bytes(oneFrame.begin(), oneFrame.end() - 1), "single frame"},
+        {"zero-sized screen", withScreen(good, 0, 3), "0 x 3 pixels"},
+        {"huge screen", withScreen(good, 65535, 65535), "larger than the import can hold"},
+        {"damage in the second frame", Bytes(twoFrames.begin(), twoFrames.end() - 3), "damaged after frame 1"},
+    };
+    for (const Case& c : cases) {
+        const GifLoad r = load(c.bytes);
+        EXPECT_FALSE(r.gif) << c.name;
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << c.name << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.notice.isEmpty()) << c.name;
+    }
+}
+
+TEST(GifLoadBadInput, DamageAfterTwoWholeFramesKeepsThemWithANotice) {
+    GifSpec spec = layeredSpec();
+    spec.frames.push_back(solidFrame(0, 0, 6, 3, iBlue));
+    const Bytes good = makeGif(spec);
+    const GifLoad r = load(Bytes(good.begin(), good.end() - 6));  // into the last frame's data
+    ASSERT_TRUE(r.gif) << r.error.toStdString();
+    EXPECT_EQ(r.gif->frameCount(), 3);
+    EXPECT_TRUE(r.notice.contains(QLatin1String("Only the first 3 frames"))) << r.notice.toStdString();
+
+    // Garbage where a record should start is damage too; a missing trailer is not.
+    Bytes garbage(good.begin(), good.end() - 1);
+    garbage.insert(garbage.end(), {0x99, 0});
+    EXPECT_FALSE(load(garbage).notice.isEmpty());
+    const GifLoad noTrailer = load(Bytes(good.begin(), good.end() - 1));
+    ASSERT_TRUE(noTrailer.gif);
+    EXPECT_EQ(noTrailer.gif->frameCount(), 4);
+    EXPECT_TRUE(noTrailer.notice.isEmpty());
+}
+
+TEST(GifLoadBadInput, MoreThan512FramesKeepTheFirst512) {
+    GifSpec spec{2, 2, kPalette, iBlack, {}};
+    for (int i = 0; i < 515; ++i) spec.frames.push_back(solidFrame(i % 2, 0, 1, 1, std::uint8_t(1 + i % 3)));
+    const GifLoad r = load(makeGif(spec));
+    ASSERT_TRUE(r.gif);
+    EXPECT_EQ(r.gif->frameCount(), kGifMaxFrames);
+    EXPECT_TRUE(r.notice.contains(QLatin1String("more than 512 frames"))) << r.notice.toStdString();
+    // Frame 511 (index 2 of the palette, at x 1) is the last drawn.
+    EXPECT_EQ(letters(r.gif->thumbnail(511)), (std::vector<std::string>{"rg", ".."}));
+}
+
+TEST(GifLoadBadInput, FramesOutsideTheScreenAndZeroSizedFramesAreClippedOrEmpty) {
+    GifSpec spec{4, 3, kPalette, iBlack, {}};
+    spec.frames = {solidFrame(2, 1, 5, 5, iRed),     // hangs over the right and bottom edges
+                   solidFrame(0, 0, 0, 4, iBlue),    // no width
+                   solidFrame(9, 9, 3, 3, iBlue),    // wholly outside
+                   solidFrame(0, 0, 1, 1, iGreen)};  // still read after them
+    const GifLoad r = load(makeGif(spec));
+    ASSERT_TRUE(r.gif) << r.error.toStdString();
+    EXPECT_TRUE(r.notice.isEmpty());
+    EXPECT_EQ(r.gif->frameCount(), 4);
+    const std::vector<std::string> clipped{"....", "..rr", "..rr"};
+    EXPECT_EQ(letters(r.gif->thumbnail(0)), clipped);
+    EXPECT_EQ(letters(r.gif->thumbnail(1)), clipped);
+    EXPECT_EQ(letters(r.gif->thumbnail(2)), clipped);
+    EXPECT_EQ(letters(r.gif->thumbnail(3)), (std::vector<std::string>{"g...", "..rr", "..rr"}));
+
+    // A screen smaller than the frames written: the parts outside are cut off.
+    const GifLoad small = load(withScreen(makeGif(spec), 3, 2));
+    ASSERT_TRUE(small.gif);
+    EXPECT_EQ(letters(small.gif->thumbnail(3)), (std::vector<std::string>{"g..", "..r"}));
+}
+
+TEST(GifLoadBadInput, MissingTablesReadAsGreyAndIndicesBeyondTheTableKeepThePixel) {
+    GifSpec spec{4, 1, kPalette, iBlack, {}};
+    GifFrameSpec ramp = solidFrame(0, 0, 4, 1, 0);
+    ramp.pixels = {0, 1, 2, 3};
+    spec.frames = {ramp, solidFrame(0, 0, 1, 1, iRed)};
+    const GifLoad noTable = load(dropGlobalTable(makeGif(spec)));
+    ASSERT_TRUE(noTable.gif) << noTable.error.toStdString();
+    EXPECT_EQ(pixelsOf(noTable.gif->thumbnail(0)), (std::vector<TColor>{0, grey(85), grey(170), grey(255)}));
+
+    // A 256-colour table cut to its first 2 entries while the images still use 8-bit codes.
+    std::vector<TColor> big(256, kBlue);
+    big[0] = kBlack;
+    big[1] = kRed;
+    big[200] = kGreen;
+    GifSpec wide{3, 1, big, 0, {}};
+    GifFrameSpec first = solidFrame(0, 0, 3, 1, 1);
+    GifFrameSpec second = solidFrame(0, 0, 3, 1, 0);
+    second.pixels = {200, 0, 255};
+    wide.frames = {first, second};
+    const GifLoad cut = load(shrinkGlobalTable(makeGif(wide), 1));
+    ASSERT_TRUE(cut.gif) << cut.error.toStdString();
+    EXPECT_EQ(pixelsOf(cut.gif->thumbnail(1)), (std::vector<TColor>{kRed, kBlack, kRed}));
+}
