@@ -73,6 +73,7 @@ void LogoTab::packWorking() { LogoMakeRAW(state_, editor().bitmap(), currentSlot
 
 bool LogoTab::selectCell(int, int ARow) {
     if (edited() && !prompts_.ask(QStringLiteral("Do you want edit selected logo?"))) return false;
+    flush();  // a stroke of the last sync period belongs to the slot it was drawn on
     editor().ClearUndo();
     showSlot(ARow);
     repaintList();

@@ -175,6 +175,16 @@ TEST_F(LogoTabTest, NoToTheQuestionKeepsRowPictureAndUndo) {
     EXPECT_EQ(getPixel(bmp(), 4, 4), 0x000000u);
 }
 
+TEST_F(LogoTabTest, AStrokeIsWrittenToItsSlotWhenTheRowChangesBeforeTheNextSync) {
+    penClick(ed(), {9, 5});
+    ASSERT_TRUE(tab->syncTimer->isActive());
+    prompts.answers = {true};
+    tab->sgList->setCurrentCell(3, 1);  // within the sync period
+    EXPECT_EQ(tab->Row(), 4);
+    EXPECT_TRUE(litAt(*state, 0, 9, 5));
+    EXPECT_FALSE(litAt(*state, 3, 9, 5));
+}
+
 TEST_F(LogoTabTest, AClickOnAnotherRowAsksAndARefusedClickKeepsTheRow) {
     tab->show();
     penClick(ed(), {1, 1});
