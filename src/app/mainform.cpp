@@ -133,6 +133,7 @@ void TMainForm::buildMenu() {
     item(mnImportExport, "Allfontstofile1", QStringLiteral("Export fonts to file"),
          [this] { Allfontstofile1Click(state_, prompts_, fontTabs->fileDialogs()); });
     item(mnImportExport, "FiletoFonts1", QStringLiteral("Import file to fonts"), [this] {
+        hooks_.flushEditors();  // its refresh reloads every editor from the image
         FiletoFonts1Click(state_, prompts_, fontTabs->fileDialogs(),
                           {.refreshFlash = [this] { hooks_.RefreshFlash(); },
                            .refreshHeightFont = [this] { hooks_.RefreshHeightFont(); }});

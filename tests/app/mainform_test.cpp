@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "editors/logotab.h"
 #include "editors/modal.h"
+#include "image/bitmap.h"
 #include "image/informationtab.h"
 #include "image/newimage.h"
 #include "support/editing.h"
@@ -296,6 +297,18 @@ TEST_F(MainFormTest, AStrokeBeforeAModeSwitchStaysInItsOwnImage) {
     // The sync keeps running on the refreshed picture; it writes mono slot 0 unchanged.
     logo->syncTick();
     EXPECT_EQ(s->flashMono.logo[0].data[0], 0);
+}
+
+TEST_F(MainFormTest, AStrokeBeforeImportFileToFontsSurvivesItsRefresh) {
+    LogoTab* logo = child<LogoTab>("LogoTab");
+    const QString faf = home.filePath(QStringLiteral("f.faf"));
+    script.files.push_back(faf);
+    action("Allfontstofile1")->trigger();
+    test::penClick(logo->editor(), {0, 1});
+    script.files.push_back(faf);
+    action("FiletoFonts1")->trigger();
+    EXPECT_EQ(s->flashcolor.logo[0].dataR[1], 0x80);
+    EXPECT_EQ(getPixel(logo->editor().bitmap(), 0, 1), 0xFFFFFFu) << "the refreshed picture shows it";
 }
 
 TEST_F(MainFormTest, AStrokeBeforeStickAndZrbWritesIsInTheirFiles) {
