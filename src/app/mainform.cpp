@@ -80,6 +80,7 @@ void TMainForm::buildPages() {
         layout->setContentsMargins(0, 0, 0, 0);
         const int i = MainPageControl->addTab(w, QLatin1String(p.caption));
         MainPageControl->setTabVisible(i, p.shown);
+        MainPageControl->setTabEnabled(i, p.shown);  // Ctrl+Tab, arrows and the wheel skip only disabled tabs
         if (p.page) *p.page = w;
     }
     MainPageControl->setCurrentWidget(tsInformation);

@@ -341,6 +341,9 @@ void FontTab::buildBrowser() {
         return true;  // the selection is never refused
     };
     sgF->setSelectionModel(guard);
+    // The guard asks only when the current cell moves; a click on the current cell must
+    // select it too, as the bank radio may have moved the editor to another bank.
+    sgF->viewport()->installEventFilter(this);
     // The first data cell is current from the start, as the glyph and bank are.
     selecting_ = true;
     sgF->setCurrentCell(0, 0);
@@ -568,6 +571,16 @@ void FontTab::sgFSelectCell(int ACol, int ARow) {
     sgFRepaint();
     lASCII->setText(glyphCharacter(glyph()));
     if (spec_.bankRefreshesHeights) refreshHeights();
+}
+
+bool FontTab::eventFilter(QObject* watched, QEvent* event) {
+    if (sgF && watched == sgF->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* e = static_cast<const QMouseEvent*>(event);
+        const QModelIndex i = sgF->indexAt(e->position().toPoint());
+        if (e->button() == Qt::LeftButton && i.isValid() && i == sgF->currentIndex())
+            sgFSelectCell(i.column() + 1, i.row() + 1);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FontTab::sgFRepaint() { sgF->viewport()->repaint(); }

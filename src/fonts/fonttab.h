@@ -170,6 +170,10 @@ public:
     QAbstractButton* sbSaveAllFont = nullptr;
     QAbstractButton* sbImportFont = nullptr;
 
+protected:
+    // A left press on the bank grid's current cell selects it again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Start-up steps after the pictures and grid headers: Line box, Width box, key label,
     // group caption, grid bars.

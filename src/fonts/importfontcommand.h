@@ -13,8 +13,8 @@ class TFormImportFont;
 // first; the dialog is shown at the size; after "!!! OK !!!" `importEarly` is set and all
 // rows of all 256 glyphs of bank selection.EditFontBank[sizeIndex] are replaced by the
 // rendered pictures, with every glyph's width by the glyph editor's rule. Returns true
-// when the bank changed. The current glyph, the edited flag and the editor are left alone:
-// the tab repaints its bank grid in any case, and redraws its editor after a change.
+// when the bank changed. The current glyph, the edited flag and the editor's picture are
+// left alone: the caller repaints the tab's bank grid in any case.
 bool sbImportFontClick(FlashState& state, const FontSelection& selection, int sizeIndex, TFormImportFont& dialog,
                        bool& importEarly);
 

@@ -149,7 +149,9 @@ bool bmpComplete(Bytes b) {
     if (h.width <= 0 || h.bits <= 0) return true;  // the decoder refuses it
     if (h.compression == 0 || h.compression == 3 || h.compression == 6) {
         const std::int64_t stride = ((h.width * h.bits + 31) / 32) * 4;
-        return h.start + stride * h.height <= n;
+        // Divided rather than multiplied: a stated height of 2^31 times a wide row overflows.
+        if (h.start > n) return false;
+        return h.height == 0 || stride <= (n - h.start) / h.height;
     }
     if (h.compression != 1 && h.compression != 2) return true;  // a kind the decoder refuses
     std::int64_t rows = 0;

@@ -472,6 +472,31 @@ TEST_F(FontTabTest, TheRadioChangesTheBankButNotTheGridOrTheWidthBox) {
         for (int x = 0; x < 16; ++x) EXPECT_EQ(shownLit(t, x, y), bool((g.row[y] >> (15 - x)) & 1u));
 }
 
+TEST_F(FontTabTest, ClickOnTheCurrentCellAfterTheRadioSelectsItsBankAgain) {
+    QWidget& page = pages[1];
+    page.resize(1138, 675);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    FontTab& t = tab(1);
+    select(1, 1, 66);
+    writeGlyph(*state, 1, 0, 65, randomGlyph(1, 7));
+    *glyphWidthByte(*state, 1, 0, 65) = 5;
+    t.rgFontButtons->button(2)->click();
+    ASSERT_EQ(sel.EditFontBank[1], 2);
+
+    const QRect cell = t.sgF->visualRect(t.sgF->currentIndex());
+    QTest::mouseClick(t.sgF->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(sel.EditFontBank[1], 0);
+    EXPECT_EQ(sel.EditFont[1], 65);
+    EXPECT_EQ(t.rgFontButtons->checkedId(), 0);
+    EXPECT_EQ(t.gbFontEditor->title(), "Font Editor - bank 0");
+    EXPECT_EQ(t.edWidth->value(), 5);
+    const GlyphRows g = glyph(1, 0, 65);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(shownLit(t, x, y), bool((g.row[y] >> (15 - x)) & 1u));
+    page.hide();
+}
+
 TEST_F(FontTabTest, CellPainterDrawsTheGlyphAtTheTablePlace) {
     struct Case {
         int si, size, left, top;

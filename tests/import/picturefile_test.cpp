@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using namespace vorn;
@@ -181,6 +183,8 @@ TEST(PictureFile, CompletenessFollowsEachFormatsStructure) {
     const QByteArray bmp = sample("bmp"), png = sample("png"), jpeg = sample("jpeg"), gif = gifBytes(8, 8);
     EXPECT_TRUE(pictureComplete(PictureFormat::Bmp, bmp));
     EXPECT_FALSE(pictureComplete(PictureFormat::Bmp, bmp.chopped(1)));
+    // A header alone that states rows far beyond any file, their bytes beyond 64 bits.
+    EXPECT_FALSE(pictureComplete(PictureFormat::Bmp, bmpClaiming(INT_MAX, INT_MIN, 0)));
     EXPECT_TRUE(pictureComplete(PictureFormat::Png, png));
     EXPECT_FALSE(pictureComplete(PictureFormat::Png, png.chopped(12)));  // no IEND
     EXPECT_TRUE(pictureComplete(PictureFormat::Jpeg, jpeg));

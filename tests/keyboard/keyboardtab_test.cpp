@@ -8,12 +8,17 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
 
 using namespace vorn;
 
@@ -52,6 +57,31 @@ TEST_F(KeyboardStartUp, GloskaIsBuiltAndTheKeyboardPageStaysHidden) {
         for (const QWidget* w : tab->findChildren<QWidget*>())
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     }
+
+    // Keys and the wheel step from page to page: they pass the hidden pages by.
+    QTabBar* bar = pages->tabBar();
+    const auto stepWheel = [bar](int delta) {
+        const QPointF at(5, 5);
+        QWheelEvent e(at, bar->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(bar, &e);
+    };
+    const std::function<void()> steps[] = {
+        [&] { QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier); },
+        [&] { QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); },
+        [&] { QTest::keyClick(bar, Qt::Key_Right); },
+        [&] { QTest::keyClick(bar, Qt::Key_Left); },
+        [&] { stepWheel(-120); },
+        [&] { stepWheel(120); },
+    };
+    for (std::size_t s = 0; s < std::size(steps); ++s) {
+        pages->setCurrentWidget(child("tsLogo"));
+        for (int n = 0; n < 2 * pages->count(); ++n) {
+            steps[s]();
+            ASSERT_TRUE(pages->isTabVisible(pages->currentIndex())) << "step " << s << ", press " << n;
+        }
+    }
+    EXPECT_FALSE(tab->isVisible());
 }
 
 TEST_F(KeyboardStartUp, KeyboardDialogIsCreatedOnceWithTheDevanagariCaps) {
