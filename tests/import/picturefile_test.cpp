@@ -43,7 +43,7 @@ QByteArray bmpClaiming(int w, int h, int rows) {
     };
     put32(18, w);
     put32(22, h);
-    b.resize(54 + qsizetype(rows) * ((w * 3 + 3) & ~3));
+    b.resize(54 + qsizetype(rows) * ((qsizetype(w) * 3 + 3) & ~qsizetype(3)));
     return b;
 }
 
