@@ -1,6 +1,6 @@
 #include "app/widgetprompts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -36,16 +36,21 @@ QString runFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::
 
 }  // namespace
 
-bool WidgetPrompts::ask(const QString& question) { return yesNo(parent_, QStringLiteral("Information"), question); }
-bool WidgetPrompts::confirm(const QString& question) { return yesNo(parent_, QStringLiteral("Confirm"), question); }
-void WidgetPrompts::report(const QString& text) { okBox(parent_, QMessageBox::NoIcon, text); }
-void WidgetPrompts::error(const QString& text) { okBox(parent_, QMessageBox::Critical, text); }
-QString WidgetPrompts::openFile(const FileDialogSpec& spec) { return runFileDialog(parent_, spec, QFileDialog::AcceptOpen); }
-QString WidgetPrompts::saveFile(const FileDialogSpec& spec) { return runFileDialog(parent_, spec, QFileDialog::AcceptSave); }
+QWidget* WidgetPrompts::owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return parent_;
+}
+
+bool WidgetPrompts::ask(const QString& question) { return yesNo(owner(), QStringLiteral("Information"), question); }
+bool WidgetPrompts::confirm(const QString& question) { return yesNo(owner(), QStringLiteral("Confirm"), question); }
+void WidgetPrompts::report(const QString& text) { okBox(owner(), QMessageBox::NoIcon, text); }
+void WidgetPrompts::error(const QString& text) { okBox(owner(), QMessageBox::Critical, text); }
+QString WidgetPrompts::openFile(const FileDialogSpec& spec) { return runFileDialog(owner(), spec, QFileDialog::AcceptOpen); }
+QString WidgetPrompts::saveFile(const FileDialogSpec& spec) { return runFileDialog(owner(), spec, QFileDialog::AcceptSave); }
 
 bool WidgetPrompts::chooseFont(QFont& font) {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent_);
+    const QFont chosen = QFontDialog::getFont(&ok, font, owner());
     if (ok) font = chosen;
     return ok;
 }

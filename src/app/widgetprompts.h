@@ -20,6 +20,10 @@ public:
     bool chooseFont(QFont& font) override;
 
 private:
+    // The open modal dialog when there is one, so a prompt stays above a dialog that is
+    // kept on top; otherwise the main window.
+    QWidget* owner() const;
+
     QWidget* parent_;
 };
 
