@@ -60,6 +60,14 @@ protected:
         tabs->fileDialogs().startDir = dir.path();
     }
     FontTab& tab(int si) { return *tabs->tab(si); }
+    // The page of size index `si` on screen at the main window's page size.
+    QWidget& shownPage(int si) {
+        QWidget& page = pages[si];
+        page.resize(1138, 675);
+        page.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+        return page;
+    }
     QString path(const QString& name) const { return dir.filePath(name); }
 
     // The picture position at the middle of glyph pixel (x, y), 0-based.
@@ -239,10 +247,7 @@ TEST_F(FontTabTest, OnlyOneButtonAloneEditsButTheLabelsAlwaysFollow) {
 }
 
 TEST_F(FontTabTest, RealDragKeepsEditingOutsideThePictureAndRepaintsTheGridOnRelease) {
-    QWidget& page = pages[0];
-    page.resize(1138, 675);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QWidget& page = shownPage(0);
     FontTab& t = tab(0);
     QWindow* win = page.windowHandle();
     const QPoint origin = t.Img->mapTo(&page, QPoint(0, 0));
@@ -473,10 +478,7 @@ TEST_F(FontTabTest, TheRadioChangesTheBankButNotTheGridOrTheWidthBox) {
 }
 
 TEST_F(FontTabTest, ClickOnTheCurrentCellAfterTheRadioSelectsItsBankAgain) {
-    QWidget& page = pages[1];
-    page.resize(1138, 675);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QWidget& page = shownPage(1);
     FontTab& t = tab(1);
     select(1, 1, 66);
     writeGlyph(*state, 1, 0, 65, randomGlyph(1, 7));
