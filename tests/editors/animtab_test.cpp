@@ -9,10 +9,10 @@
 #include "image/imagetraits.h"
 #include "image/newimage.h"
 #include "support/editing.h"
+#include "support/filebytes.h"
 #include "support/newimages.h"
 #include "support/mainwindow.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -566,12 +566,7 @@ protected:
     }
     AnimTab& tab() { return *w->findChild<AnimTab*>(QStringLiteral("AnimTab")); }
     QString writeImage(const FlashState& img, const QString& name) {
-        const QString path = home.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        const auto bytes = activeImageBytes(img);
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-        return path;
+        return test::fileWith(home.filePath(name), activeImageBytes(img));
     }
 };
 
@@ -639,9 +634,7 @@ TEST_F(AnimInMainWindowTest, AStrokeOnAFrameChangesExactlyItsBytesInTheSavedFile
     script.files.push_back(file);
     w->commands().mnSaveFlashAsClick();
 
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray saved = f.readAll();
+    const QByteArray saved = test::readAll(file);
     ASSERT_EQ(saved.size(), before.size());
     QList<qsizetype> changed;
     for (qsizetype i = 0; i < saved.size(); ++i)
@@ -672,9 +665,7 @@ TEST_F(AnimInMainWindowTest, CollectionSaveCarriesAStrokeMadeJustBefore) {
     const QString file = home.filePath(QStringLiteral("all.animsc"));
     script.files.push_back(file);
     files.btnSaveAnims->click();
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray saved = f.readAll();
+    const QByteArray saved = test::readAll(file);
     ASSERT_EQ(saved.size(), qsizetype(sizeof s->flashcolor.anim));
     EXPECT_EQ(u8(saved[qsizetype(offsetof(sanimcolor, dataR))]), 0x80);
 }

@@ -10,11 +10,11 @@
 #include "image/imagetraits.h"
 #include "image/newimage.h"
 #include "support/editing.h"
+#include "support/filebytes.h"
 #include "support/mainwindow.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -405,12 +405,7 @@ TEST_F(LogoInMainWindowTest, SyncNeverWritesTheOldPictureIntoAFreshlyOpenedImage
     for (int x = 0; x < 128; x += 3) setBit(*other, 0, x, (x * 7) % 64);
     const QByteArray wanted = slotBytes(*other, 0);
     const QString path = home.filePath(QStringLiteral("a.fvfc"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const auto bytes = activeImageBytes(*other);
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
+    ASSERT_TRUE(test::writeAll(path, activeImageBytes(*other)));
 
     // A stroke on row 1 leaves the sync running.
     penClick(tab().editor(), {1, 0});

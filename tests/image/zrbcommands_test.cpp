@@ -1,6 +1,7 @@
 #include "image/edition.h"
 #include "image/newimage.h"
 #include "image/zrbcommands.h"
+#include "support/filebytes.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
@@ -32,15 +33,6 @@ struct ZrbFixture : ::testing::Test {
             hooks.registerEditor(r, nullptr);
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
-    QByteArray fileBytes(const QString& p) const {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void writeFile(const QString& p, const QByteArray& bytes) const {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     void exportTo(const QString& p) {
         prompts.files.push_back(p);
         Export2Click(*s, prompts, hooks);
@@ -82,9 +74,9 @@ TEST_F(ZrbFixture, DialogIsTheZrbDialog) {
 TEST_F(ZrbFixture, ExportOfNewMonoImage) {
     s->VornColor = kModeMono;
     const QString p = path("new.ZRB");
-    writeFile(p, QByteArray(5, 'x'));  // replaced without a question
+    test::fileWith(p, QByteArray(5, 'x'));  // replaced without a question
     exportTo(p);
-    const QByteArray b = fileBytes(p);
+    const QByteArray b = test::readAll(p);
     ASSERT_EQ(b.size(), 1048328);
     const unsigned char head[] = {1, 0, 1, 0, 0, 128, 48, 0};
     EXPECT_EQ(std::memcmp(b.constData(), head, 8), 0);
@@ -132,7 +124,7 @@ TEST_F(ZrbFixture, ShortFileReplacesOnlyTheLeadingBytes) {
     const auto before = std::make_unique<sflashMonoZRB>(s->flashMonoZRB);
     const QByteArray file(1000, char(0xEE));
     const QString p = path("short.ZRB");
-    writeFile(p, file);
+    test::fileWith(p, file);
     importFrom(p);
     EXPECT_EQ(std::memcmp(zrb.data(), file.constData(), 1000), 0);
     EXPECT_EQ(std::memcmp(zrb.data() + 1000, reinterpret_cast<const std::uint8_t*>(before.get()) + 1000,

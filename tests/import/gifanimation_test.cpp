@@ -3,8 +3,8 @@
 #include "gifmaker.h"
 #include "import/convert.h"
 #include "pictures.h"
+#include "support/filebytes.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -189,10 +189,7 @@ TEST(GifLoad, ReadsFromAFileAsFromMemory) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("anim.gif"));
     const Bytes bytes = makeGif(layeredSpec());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    f.close();
+    ASSERT_TRUE(writeAll(path, bytes));
     GifLoad fromFile = LoadGIF(path);
     ASSERT_TRUE(fromFile.gif);
     EXPECT_EQ(fromFile.gif->thumbnail(2), load(bytes).gif->thumbnail(2));

@@ -1,6 +1,7 @@
 #include "usbstick/savetostick.h"
 
 #include "image/newimage.h"
+#include "support/filebytes.h"
 #include "support/scriptedprompts.h"
 
 #include "fakesystem.h"
@@ -16,6 +17,8 @@
 
 using namespace vorn;
 using vorn::test::FixedDrives;
+using vorn::test::fileWith;
+using vorn::test::readAll;
 using vorn::test::ScriptedPrompts;
 
 namespace {
@@ -31,17 +34,6 @@ public:
     }
     QString choice() const override { return answer ? chosen : QString(); }
 };
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 bool allFlagsSet(const FlashState& s) {
     return s.EditLogo && s.EditAnim && s.EditedFont8 && s.EditedFont16 && s.EditedFont32 && s.EditedFont64;
@@ -84,7 +76,7 @@ TEST(SaveToPendrive, SelectedStickGetsTheActiveRecordOfEachMode) {
     for (auto [mode, size] : modes) {
         SCOPED_TRACE(mode);
         SaveFixture f(mode);
-        writeFile(f.stickFile(), QByteArray(2'000'000, 'o'));  // a longer earlier file is replaced whole
+        fileWith(f.stickFile(), QByteArray(2'000'000, 'o'));  // a longer earlier file is replaced whole
         f.stick.USB_Insert = true;
         f.stick.USB_Drive = f.stickDir.path();
         EXPECT_TRUE(f.save());
@@ -127,7 +119,7 @@ TEST(SaveToPendrive, ChooserSelectsTheStickOrCancels) {
 
 TEST(SaveToPendrive, DriveTextThatNamesNoFolderIsRefused) {
     SaveFixture f;
-    writeFile(f.stickDir.filePath("file"), "x");
+    fileWith(f.stickDir.filePath("file"), "x");
     const QString typed[] = {"", "F:", "relative/dir", f.stickDir.filePath("missing"), f.stickDir.filePath("file")};
     for (const QString& drive : typed) {
         SCOPED_TRACE(drive.toStdString());
@@ -177,7 +169,7 @@ TEST(SaveToPendrive, FullOrReadOnlyRealStickKeepsTheEarlierFile) {
         if (!mount.unavailable().isEmpty()) GTEST_SKIP() << "No real mount: " << mount.unavailable().toStdString();
         if (!mount.mount()) GTEST_SKIP() << "This machine refuses the loop mount: " << mount.output().toStdString();
         const QString earlier = QDir(mount.mountPoint()).filePath("zvflash.bin");
-        writeFile(earlier, "earlier image");
+        fileWith(earlier, "earlier image");
         if (*c.options) {
             ASSERT_TRUE(mount.unmount());
             ASSERT_TRUE(mount.mount(c.options)) << mount.output().toStdString();
