@@ -2,6 +2,7 @@
 
 #include "editors/animfiles.h"
 #include "editors/drawtools.h"
+#include "editors/hintedbutton.h"
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
@@ -159,12 +160,9 @@ void AnimTab::buildControls() {
     AnimateTimer->setInterval(kPlaybackInterval);
     connect(AnimateTimer, &QTimer::timeout, this, &AnimTab::AnimateTimerTimer);
     auto makeButton = [this](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
+        QToolButton* b = hintedButton(this, QLatin1String(name), hint);
         b->setIcon(style()->standardIcon(icon));
         b->setText(hint);
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
         return b;
     };
     btnPlayAnimation = makeButton("btnPlayAnimation", QStringLiteral("Play"), QStyle::SP_MediaPlay);

@@ -1,6 +1,7 @@
 #include "editors/pixeleditor.h"
 
 #include "app/prompts.h"
+#include "editors/hintedbutton.h"
 #include "image/bitmap.h"
 
 #include <QHBoxLayout>
@@ -30,11 +31,8 @@ private:
 constexpr ShiftDir kShiftDirs[4] = {ShiftDir::Left, ShiftDir::Right, ShiftDir::Up, ShiftDir::Down};
 
 QToolButton* makeButton(QWidget* parent, const QString& text, const QString& hint, const char* name) {
-    auto* b = new QToolButton(parent);
+    QToolButton* b = hintedButton(parent, QLatin1String(name), hint);
     b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setObjectName(QLatin1String(name));
     b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);  // never cut its caption short
     return b;
 }

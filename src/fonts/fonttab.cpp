@@ -2,6 +2,7 @@
 
 #include "app/prompts.h"
 #include "editors/gridselection.h"
+#include "editors/hintedbutton.h"
 #include "editors/pixeleditor.h"
 #include "fonts/fontdialogs.h"
 #include "fonts/fontselection.h"
@@ -79,10 +80,8 @@ QToolButton* speedButton(QWidget* parent, const QString& text, const QString& na
 }
 
 QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, const QString& hint, const QString& name) {
-    QToolButton* b = speedButton(parent, QString(), name);
+    QToolButton* b = hintedButton(parent, name, hint);
     b->setArrowType(arrow);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
     return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/prompts.h"
 #include "editors/gridselection.h"
+#include "editors/hintedbutton.h"
 #include "image/bitmap.h"
 #include "image/imagefiles.h"
 
@@ -236,13 +237,10 @@ QGroupBox* TFormImportFont::makeAdjustGroup(const QString& title, bool allGlyphs
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
     for (const AdjustButtonSpec& spec : kAdjustButtons) {
-        auto* b = new QToolButton(box);
-        b->setObjectName(QLatin1String(allGlyphs ? spec.all : spec.one));
-        b->setText(QString::fromUtf8(spec.text));
         const QString hint = QLatin1String(spec.hint) + (allGlyphs ? QStringLiteral(" (all glyphs)")
                                                                    : QStringLiteral(" (selected glyph)"));
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
+        QToolButton* b = hintedButton(box, QLatin1String(allGlyphs ? spec.all : spec.one), hint);
+        b->setText(QString::fromUtf8(spec.text));
         b->setFixedSize(36, 32);
         grid->addWidget(b, spec.row, spec.col);
         connect(b, &QToolButton::clicked, this, [this, a = spec.adjust, allGlyphs] { adjustClick(a, allGlyphs); });

@@ -1,5 +1,6 @@
 #include "import/formimportanim.h"
 
+#include "editors/hintedbutton.h"
 #include "editors/slottab.h"
 #include "image/bitmap.h"
 #include "import/cropview.h"
@@ -83,12 +84,9 @@ TFormImportAnim::TFormImportAnim(FlashState& state, Prompts& prompts, QWidget* p
     auto* PanelPlay = new QWidget(gbLogo);
     PanelPlay->setObjectName(QStringLiteral("PanelPlay"));
     auto makeButton = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* b = new QToolButton(PanelPlay);
-        b->setObjectName(QLatin1String(name));
+        QToolButton* b = hintedButton(PanelPlay, QLatin1String(name), hint);
         b->setIcon(style()->standardIcon(icon));
         b->setAutoRaise(true);
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
         return b;
     };
     btnPlay = makeButton("btnPlay", QStringLiteral("Play"), QStyle::SP_MediaPlay);
