@@ -1,6 +1,6 @@
 #include "editors/preview2c.h"
 
-#include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -79,7 +79,7 @@ void TFormPreview2C::btnImportPictureClick() {
     const QString path = prompts_.saveFile(SaveDialog1());
     if (path.isEmpty()) return;
     const QByteArray bytes = crlfLines(lines());
-    const QString failure = writeImageFile(path, bytes);
+    const QString failure = writeFileSafely(path, bytes);
     if (!failure.isEmpty()) prompts_.error(writeErrorText(path, failure));
 }
 

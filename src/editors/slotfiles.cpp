@@ -1,6 +1,7 @@
 #include "editors/slotfiles.h"
 
 #include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <QPushButton>
 
@@ -63,7 +64,7 @@ void SlotFileCommands::saveCollection(Collection c) {
     const CollectionKind& kind = collectionKind(c);
     const CollectionMode& m = kind.modes[state_.VornColor];
     saveAndReport(dialogSpec(kind.saveTitle, m.saveFilter, m.defaultExt, kCollectionName), kind.savedLead,
-                  [this, c](const QString& path) { return writeImageFile(path, collectionBytes(state_, c)); });
+                  [this, c](const QString& path) { return writeFileSafely(path, collectionBytes(state_, c)); });
 }
 
 void SlotFileCommands::saveAndReport(const FileDialogSpec& spec, const QString& lead,

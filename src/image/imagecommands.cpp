@@ -1,6 +1,7 @@
 #include "image/imagecommands.h"
 
 #include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,7 +124,7 @@ void ImageCommands::mnSaveFlashClick() {
 bool ImageCommands::SaveFlash(const QString& name) {
     const auto bytes = activeImageBytes(std::as_const(state_));
     if (bytes.empty()) return false;
-    const QString failure = writeImageFile(name, bytes);
+    const QString failure = writeFileSafely(name, bytes);
     if (!failure.isEmpty()) {
         prompts_.error(writeErrorText(name, failure));
         return false;
