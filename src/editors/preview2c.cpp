@@ -76,7 +76,7 @@ FileDialogSpec TFormPreview2C::SaveDialog1() {
 }
 
 void TFormPreview2C::btnImportPictureClick() {
-    const QString path = prompts_.saveFile(SaveDialog1());
+    const QString path = saveDialog1_.saveFile(prompts_, SaveDialog1());
     if (path.isEmpty()) return;
     const QByteArray bytes = crlfLines(lines());
     const QString failure = writeFileSafely(path, bytes);
