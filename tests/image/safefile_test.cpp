@@ -86,7 +86,7 @@ TEST(SafeFile, TargetsThatCannotBeReplacedAreRefusedWithTheSystemsReason) {
     EXPECT_TRUE(QFileInfo(dir.filePath("folder.bmp")).isDir());
 }
 
-// Small files once passed through a write buffer whose failure at the end went unseen.
+// Sizes on both sides of a 16 KiB write buffer: every byte reaches the disk or the save fails.
 TEST(SafeFile, FullDiskRefusesEverySizeAndKeepsTheOldFile) {
     test::SmallTmpfs disk;
     if (!disk.unavailable().isEmpty()) GTEST_SKIP() << "No real filesystem to fill: " << disk.unavailable().toStdString();
