@@ -175,6 +175,7 @@ void TMainForm::FormCreate() {
     commands_.myPath = setUpProgramFolder();
     logoTab->files->startFolder = commands_.myPath;
     animTab->files->startFolder = commands_.myPath;
+    logoTab->files->fileDialogs = animTab->files->fileDialogs = commands_.fileDialogs;
     fontTabs->fileDialogs().startDir = commands_.myPath;
     information_ = new InformationTab(state_, prompts_, hooks_);
     tsInformation->layout()->addWidget(information_);

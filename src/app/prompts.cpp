@@ -1,9 +1,21 @@
 #include "app/prompts.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace vorn {
+
+QString KeptFileDialog::show(Prompts& prompts, FileDialogSpec spec, bool save) {
+    if (!lastChosen_.isEmpty()) {
+        const QFileInfo last(lastChosen_);
+        spec.startDir = last.absolutePath();
+        if (spec.proposedName.isEmpty()) spec.proposedName = last.fileName();
+    }
+    const QString chosen = save ? prompts.saveFile(spec) : prompts.openFile(spec);
+    if (!chosen.isEmpty()) lastChosen_ = chosen;
+    return chosen;
+}
 
 QString pipeFilterToQt(const QString& filter) {
     const QStringList parts = filter.split(u'|');

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+#include <utility>
+
 namespace vorn {
 
 struct FileDialogSpec {
@@ -32,6 +34,27 @@ public:
     virtual QString saveFile(const FileDialogSpec& spec) = 0;
     // Lets the user pick a font starting from `font`; false when cancelled.
     virtual bool chooseFont(QFont& font) = 0;
+};
+
+// A file dialog kept and shown again and again, as a window keeps its dialogs: once a
+// file was chosen in it, it opens in that file's folder (before, in the start folder the
+// command gives), and a command that proposes no name of its own gets the last one.
+class KeptFileDialog {
+public:
+    // As Prompts::openFile and saveFile.
+    QString openFile(Prompts& prompts, FileDialogSpec spec) { return show(prompts, std::move(spec), false); }
+    QString saveFile(Prompts& prompts, FileDialogSpec spec) { return show(prompts, std::move(spec), true); }
+
+private:
+    QString show(Prompts& prompts, FileDialogSpec spec, bool save);
+    QString lastChosen_;
+};
+
+// The main window's OpenDialog and SaveDialog, shared by the File menu's image commands
+// and the collection and export commands of the logo and animation tabs.
+struct MainFileDialogs {
+    KeptFileDialog OpenDialog;
+    KeptFileDialog SaveDialog;
 };
 
 // "Desc (*.x)|*.x|All (*.*)|*.*" -> "Desc (*.x);;All (*)".

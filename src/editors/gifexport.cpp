@@ -2,7 +2,7 @@
 
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
-#include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <gif_lib.h>
 
@@ -100,7 +100,7 @@ QString SaveGifAnimation(const FlashState& s, int nr, int frameCount, QSize scre
     QByteArray bytes;
     QString error;
     if (!encodeGif(frames, screen, bytes, error)) return error;
-    return writeImageFile(filename, bytes);
+    return writeFileSafely(filename, bytes);
 }
 
 }  // namespace vorn

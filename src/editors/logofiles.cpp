@@ -3,7 +3,7 @@
 #include "app/appdialogs.h"
 #include "editors/logoexport.h"
 #include "editors/preview2c.h"
-#include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <iterator>
 
@@ -33,7 +33,7 @@ void LogoFileCommands::btnSavePictureClick() {
                       // From the record, so the picture is the slot as the sync stored it.
                       const QByteArray bmp = logoBitmapFile(state_, row - 1);
                       if (bmp.isEmpty()) return QStringLiteral("logo %1 has no pixels").arg(row);
-                      return writeImageFile(path, bmp);
+                      return writeFileSafely(path, bmp);
                   });
 }
 

@@ -1,6 +1,6 @@
 #include "editors/preview2c.h"
 
-#include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -76,10 +76,10 @@ FileDialogSpec TFormPreview2C::SaveDialog1() {
 }
 
 void TFormPreview2C::btnImportPictureClick() {
-    const QString path = prompts_.saveFile(SaveDialog1());
+    const QString path = saveDialog1_.saveFile(prompts_, SaveDialog1());
     if (path.isEmpty()) return;
     const QByteArray bytes = crlfLines(lines());
-    const QString failure = writeImageFile(path, bytes);
+    const QString failure = writeFileSafely(path, bytes);
     if (!failure.isEmpty()) prompts_.error(writeErrorText(path, failure));
 }
 

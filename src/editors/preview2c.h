@@ -27,8 +27,9 @@ public:
 
     // "Clipboard + Copy all": the whole memo selected and copied as text.
     void btnClipBoardClick();
-    // "Save File": SaveDialog1, then the lines written, each ended by CR LF. A failed
-    // write is reported and leaves an old file whole.
+    // "Save File": SaveDialog1 (in the folder and with the name last chosen), then the
+    // lines written, each ended by CR LF. A failed write is reported and leaves an old
+    // file whole.
     void btnImportPictureClick();
     // "OK" closes the window.
     void btnOKClick();
@@ -43,6 +44,7 @@ public:
 
 private:
     Prompts& prompts_;
+    KeptFileDialog saveDialog1_;
 };
 
 // The lines joined, each followed by CR LF, as UTF-8.

@@ -1,6 +1,7 @@
 #include "editors/slotfiles.h"
 
 #include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <QPushButton>
 
@@ -38,7 +39,8 @@ void SlotFileCommands::openCollection(Collection c) {
     if (collectionBytes(state_, c).empty()) return;  // no image for the mode
     const CollectionKind& kind = collectionKind(c);
     const CollectionMode& m = kind.modes[state_.VornColor];
-    const QString path = prompts_.openFile(dialogSpec(kind.openTitle, m.openFilter, m.defaultExt, kCollectionName));
+    const FileDialogSpec spec = dialogSpec(kind.openTitle, m.openFilter, m.defaultExt, kCollectionName);
+    const QString path = fileDialogs->OpenDialog.openFile(prompts_, spec);
     if (path.isEmpty()) return;
     // A refused or unreadable file leaves the record as the editor last showed it.
     if (flushEdits_) flushEdits_();
@@ -63,12 +65,12 @@ void SlotFileCommands::saveCollection(Collection c) {
     const CollectionKind& kind = collectionKind(c);
     const CollectionMode& m = kind.modes[state_.VornColor];
     saveAndReport(dialogSpec(kind.saveTitle, m.saveFilter, m.defaultExt, kCollectionName), kind.savedLead,
-                  [this, c](const QString& path) { return writeImageFile(path, collectionBytes(state_, c)); });
+                  [this, c](const QString& path) { return writeFileSafely(path, collectionBytes(state_, c)); });
 }
 
 void SlotFileCommands::saveAndReport(const FileDialogSpec& spec, const QString& lead,
                                      const std::function<QString(const QString& path)>& write) {
-    const QString path = prompts_.saveFile(spec);
+    const QString path = fileDialogs->SaveDialog.saveFile(prompts_, spec);
     if (path.isEmpty()) return;
     if (flushEdits_) flushEdits_();  // an edit of the last 250 ms is part of what is saved
     const QString failure = write(path);

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QWidget;
@@ -20,6 +21,8 @@ class SlotFileCommands : public QObject {
 public:
     // Start folder of the dialogs: the program folder.
     QString startFolder;
+    // The open and save dialogs, shared with the main window's image commands.
+    std::shared_ptr<MainFileDialogs> fileDialogs = std::make_shared<MainFileDialogs>();
 
     // The command buttons in the order the tab shows them.
     const QList<QPushButton*>& buttons() const { return buttons_; }

@@ -1,6 +1,7 @@
 #include "fonts/fontfiles.h"
 
 #include "fonts/fontbank.h"
+#include "image/safefile.h"
 
 #include <cstring>
 #include <memory>
@@ -11,7 +12,7 @@ QString writeAllFontsFile(const FlashState& s, const QString& path) {
     if (activeImageBytes(s).empty()) return QStringLiteral("no image is active");
     const auto all = std::make_unique<sfonts>();
     copyActiveFontsTo(s, *all);
-    return writeImageFile(path, recordBytes(*all));
+    return writeFileSafely(path, recordBytes(*all));
 }
 
 ImageRead readAllFontsFile(FlashState& s, const QString& path) {

@@ -7,6 +7,7 @@
 #include "fonts/fontdialogs.h"
 #include "fonts/fontselection.h"
 #include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -629,7 +630,7 @@ QString FontTab::saveFrom(const char* filter, const char* ext, bool allBanks) {
     if (path.isEmpty()) return {};
     dialogs_.saveFontName = path;
     const auto bytes = allBanks ? activeBankArrayBytes(state_, si_) : activeBankBytes(state_, si_, bank());
-    const QString failure = bytes.empty() ? QStringLiteral("no image is active") : writeImageFile(path, bytes);
+    const QString failure = bytes.empty() ? QStringLiteral("no image is active") : writeFileSafely(path, bytes);
     if (!failure.isEmpty()) {
         prompts_.error(writeErrorText(path, failure));
         return {};  // the flag stays: the edits are not on disk

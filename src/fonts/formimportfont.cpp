@@ -5,6 +5,7 @@
 #include "editors/hintedbutton.h"
 #include "image/bitmap.h"
 #include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -397,7 +398,7 @@ void TFormImportFont::sbSaveFontsClick() {
     lastSaveName_ = path;
     const QByteArray bytes = ifntBytes(model_.Fonty);
     const QString reason =
-        writeImageFile(path, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+        writeFileSafely(path, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
     if (!reason.isEmpty()) {
         prompts_.error(writeErrorText(path, reason));
         return;

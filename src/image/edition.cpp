@@ -1,6 +1,7 @@
 #include "image/edition.h"
 
 #include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,7 +82,7 @@ bool readZrbFile(const QString& path, QByteArray& bytes, QString& reason) {
 }
 
 bool writeZrbFile(const FlashState& s, const QString& path, QString& reason) {
-    reason = writeImageFile(path, recordBytes(s.flashMonoZRB));
+    reason = writeFileSafely(path, recordBytes(s.flashMonoZRB));
     return reason.isEmpty();
 }
 

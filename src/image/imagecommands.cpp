@@ -1,6 +1,7 @@
 #include "image/imagecommands.h"
 
 #include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,8 +65,8 @@ void ImageCommands::mnOpenFlashClick() {
         !prompts_.ask(QStringLiteral("Do you want load from file and destroy all Your edited logo, animation, fonts?")))
         return;
     const ImageFileKind& kind = imageFileKind(state_.VornColor);
-    const QString path = prompts_.openFile(
-        imageDialog(kind, kind.openTitle, proposedOpenName(FlashFileName, state_.VornColor), myPath));
+    const QString path = fileDialogs->OpenDialog.openFile(
+        prompts_, imageDialog(kind, kind.openTitle, proposedOpenName(FlashFileName, state_.VornColor), myPath));
     if (path.isEmpty()) return;
     LoadFlash(path);
 }
@@ -102,8 +103,8 @@ void ImageCommands::LoadFlash(const QString& name) {
 void ImageCommands::mnSaveFlashAsClick() {
     hooks_.flushEditors();
     const ImageFileKind& kind = imageFileKind(state_.VornColor);
-    const QString path =
-        prompts_.saveFile(imageDialog(kind, kind.saveTitle, proposedSaveName(FlashFileName), myPath));
+    const QString path = fileDialogs->SaveDialog.saveFile(
+        prompts_, imageDialog(kind, kind.saveTitle, proposedSaveName(FlashFileName), myPath));
     if (path.isEmpty()) return;
     FlashFileName = path;
     if (SaveFlash(FlashFileName)) state_.clearEditedFlags();
@@ -123,7 +124,7 @@ void ImageCommands::mnSaveFlashClick() {
 bool ImageCommands::SaveFlash(const QString& name) {
     const auto bytes = activeImageBytes(std::as_const(state_));
     if (bytes.empty()) return false;
-    const QString failure = writeImageFile(name, bytes);
+    const QString failure = writeFileSafely(name, bytes);
     if (!failure.isEmpty()) {
         prompts_.error(writeErrorText(name, failure));
         return false;

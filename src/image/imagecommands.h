@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace vorn {
 
 // The program folder: "TesmiraVorn/" in the documents folder, made when missing (with
@@ -21,6 +23,8 @@ public:
 
     // Start folder of the main window's file dialogs.
     QString myPath;
+    // OpenDialog and SaveDialog, which the logo and animation tabs share.
+    std::shared_ptr<MainFileDialogs> fileDialogs = std::make_shared<MainFileDialogs>();
     // Image file last opened or chosen with Save Flash as; never cleared.
     QString FlashFileName;
 

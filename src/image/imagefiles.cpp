@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 #include <cstring>
@@ -90,19 +89,6 @@ QString readIntoLeadingBytes(const QString& path, std::span<std::uint8_t> record
     const ImageRead r = readFileHead(path, record.size());
     if (r.status != ImageRead::Ok) return r.error;
     if (!r.bytes.isEmpty()) std::memcpy(record.data(), r.bytes.constData(), static_cast<std::size_t>(r.bytes.size()));
-    return {};
-}
-
-QString writeImageFile(const QString& path, std::span<const std::uint8_t> bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
-    const auto n = f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (n != static_cast<qint64>(bytes.size())) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        return reason.isEmpty() ? QStringLiteral("not every byte was written") : reason;
-    }
-    if (!f.commit()) return f.errorString();
     return {};
 }
 

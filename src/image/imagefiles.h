@@ -45,12 +45,4 @@ ImageRead readFileHead(const QString& path, std::size_t maxBytes);
 // record is unchanged.
 QString readIntoLeadingBytes(const QString& path, std::span<std::uint8_t> record);
 
-// Writes `bytes` to `path` through a save file, so a failure leaves an old file whole.
-// Empty on success, else the reason.
-QString writeImageFile(const QString& path, std::span<const std::uint8_t> bytes);
-inline QString writeImageFile(const QString& path, const QByteArray& bytes) {
-    return writeImageFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size())));
-}
-
 }  // namespace vorn

@@ -1,71 +1,11 @@
 #include "usbstick/savetostick.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
+#include "image/safefile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
 
 namespace vorn {
-
-namespace {
-
-QString errnoText(int err) { return qt_error_string(err); }
-
-// Closes a descriptor once; close() reports late write errors (NFS, FUSE, vfat).
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int close() {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-private:
-    int fd_;
-};
-
-int createTemporary(const QByteArray& dir, QByteArray& path) {
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        path = dir + "/.zvflash.bin." + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
-}
-
-// The rename itself must reach the device too; some filesystems cannot sync a folder.
-bool syncFolder(const QByteArray& dir) {
-    Fd fd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return false;
-    return ::fsync(fd.get()) == 0 || errno == EINVAL || errno == ENOTSUP;
-}
-
-}  // namespace
 
 QString stickSavedText() {
     return QStringLiteral("Dane zostały zapisane. Wyjmij pendrive i włóż do sterownika by go zaprogramować.");
@@ -74,28 +14,6 @@ QString stickSavedText() {
 QString stickNotSavedText() { return QStringLiteral("Dane nie zostały zapisane na pendrive. Dlaczego ?"); }
 
 QString stickFilePath(const QString& drive) { return QDir(drive).filePath(QLatin1String(kStickFileName)); }
-
-QString writeStickFile(const QString& dir, std::span<const std::uint8_t> bytes) {
-    const QByteArray folder = QFile::encodeName(dir);
-    const QByteArray target = QFile::encodeName(stickFilePath(dir));
-    QByteArray temp;
-    Fd fd(createTemporary(folder, temp));
-    if (fd.get() < 0) return errnoText(errno);
-    int err = 0;
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) err = errno;
-    if (fd.close() != 0 && !err) err = errno;
-    if (!err && ::rename(temp.constData(), target.constData()) != 0) err = errno;
-    if (err) {
-        ::unlink(temp.constData());
-        return errnoText(err);
-    }
-    if (!syncFolder(folder)) return errnoText(errno);
-    struct stat st {};
-    if (::stat(target.constData(), &st) != 0) return errnoText(errno);
-    if (std::uint64_t(st.st_size) != bytes.size())
-        return QStringLiteral("the file on the pendrive has %1 bytes instead of %2").arg(st.st_size).arg(bytes.size());
-    return {};
-}
 
 bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, StickChooser& chooser,
                     EditorHooks& hooks) {
@@ -122,7 +40,7 @@ bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, Stic
     hooks.flushEditors();
     const std::span<const std::uint8_t> image = activeImageBytes(std::as_const(state));
     const QString reason = image.empty() ? QStringLiteral("the colour mode selects no image")
-                                         : writeStickFile(drive, image);
+                                         : writeFileSafely(path, image);
     if (!reason.isEmpty()) {
         prompts.error(stickNotSavedText() + u'\n' + writeErrorText(path, reason));
         return false;

@@ -9,9 +9,6 @@
 
 #include <QString>
 
-#include <cstdint>
-#include <span>
-
 namespace vorn {
 
 inline constexpr char kStickFileName[] = "zvflash.bin";
@@ -30,12 +27,6 @@ public:
 
 // The stick file of a drive text: the text followed by "/zvflash.bin".
 QString stickFilePath(const QString& drive);
-
-// Writes bytes as zvflash.bin into folder dir so that the whole file is on the device
-// before it counts as written: a temporary file in dir, flushed to the device, renamed
-// over zvflash.bin, its size checked. Returns an empty text on success, otherwise the
-// reason; until the rename an earlier zvflash.bin stays as it was.
-QString writeStickFile(const QString& dir, std::span<const std::uint8_t> bytes);
 
 // "Save to pendrive": asks for a stick when none is selected, writes the active image
 // (with every editor's pending edits) and reports the result. The edited flags are

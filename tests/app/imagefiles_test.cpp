@@ -1,4 +1,5 @@
 #include "image/imagefiles.h"
+#include "image/safefile.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,11 @@ TEST(ImageFileIo, WriteRoundTripAndFailure) {
     writeBytes(p, 5000, 'o');  // an older, longer file is replaced whole
     std::vector<std::uint8_t> bytes(300);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
-    EXPECT_TRUE(writeImageFile(p, bytes).isEmpty());
+    EXPECT_TRUE(writeFileSafely(p, bytes).isEmpty());
     const ImageRead r = readImageFile(p, bytes.size());
     ASSERT_EQ(r.status, ImageRead::Ok);
     EXPECT_EQ(0, std::memcmp(r.bytes.constData(), bytes.data(), bytes.size()));
 
-    EXPECT_FALSE(writeImageFile(dir.filePath(QStringLiteral("no/such/dir/w.fvfc")), bytes).isEmpty());
-    EXPECT_FALSE(writeImageFile(dir.path(), bytes).isEmpty());  // a folder is not a file
+    EXPECT_FALSE(writeFileSafely(dir.filePath(QStringLiteral("no/such/dir/w.fvfc")), bytes).isEmpty());
+    EXPECT_FALSE(writeFileSafely(dir.path(), bytes).isEmpty());  // a folder is not a file
 }

@@ -1,0 +1,124 @@
+#include "image/safefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+
+QString errnoText(int err) { return qt_error_string(err); }
+
+// Closes a descriptor once; close() reports late write errors (NFS, FUSE, vfat).
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int close() {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+// The file a save replaces: a link is followed, also to a file not made yet.
+QFileInfo targetOf(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.isSymLink()) return QFileInfo(fi.absoluteFilePath());
+    const QString canonical = fi.canonicalFilePath();
+    return QFileInfo(canonical.isEmpty() ? fi.symLinkTarget() : canonical);
+}
+
+// A new file beside the target, hidden by its leading dot.
+int createTemporary(const QByteArray& folder, const QByteArray& name, mode_t mode, QByteArray& path) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        path = folder + "/." + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// Filesystems without Unix owners or modes (vfat, many FUSE ones) refuse these; the
+// file is then written with what the filesystem gives it.
+void keepOwnerAndMode(int fd, const struct stat& old) {
+    [[maybe_unused]] const int owner = ::fchown(fd, old.st_uid, old.st_gid);
+    ::fchmod(fd, old.st_mode & 0777);  // after fchown, which may clear bits
+}
+
+// The rename itself must reach the device too; some filesystems cannot sync a folder.
+bool syncFolder(const QByteArray& dir) {
+    Fd fd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return false;
+    return ::fsync(fd.get()) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
+}  // namespace
+
+QString writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes) {
+    const QFileInfo target = targetOf(path);
+    const QByteArray file = QFile::encodeName(target.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+
+    struct stat old {};
+    const bool replacing = ::stat(file.constData(), &old) == 0;
+    if (!replacing && errno != ENOENT) return errnoText(errno);
+    if (replacing) {
+        if (S_ISDIR(old.st_mode)) return errnoText(EISDIR);
+        // A pipe or a device would be swapped for a plain file.
+        if (!S_ISREG(old.st_mode)) return QStringLiteral("Not a regular file");
+        // A file the user may not change stays as it is, even in a folder the user may change.
+        if (::access(file.constData(), W_OK) != 0) return errnoText(errno);
+    }
+
+    QByteArray temp;
+    // Private until it has the old file's mode; a new file gets the usual one (umask).
+    Fd fd(createTemporary(folder, QFile::encodeName(target.fileName()), replacing ? 0600 : 0666, temp));
+    if (fd.get() < 0) return errnoText(errno);
+    if (replacing) keepOwnerAndMode(fd.get(), old);
+    int err = 0;
+    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) err = errno;
+    if (fd.close() != 0 && !err) err = errno;
+    if (!err && ::rename(temp.constData(), file.constData()) != 0) err = errno;
+    if (err) {
+        ::unlink(temp.constData());
+        return errnoText(err);
+    }
+    if (!syncFolder(folder)) return errnoText(errno);
+    struct stat written {};
+    if (::stat(file.constData(), &written) != 0) return errnoText(errno);
+    if (std::uint64_t(written.st_size) != bytes.size())
+        return QStringLiteral("the file has %1 bytes instead of %2").arg(written.st_size).arg(bytes.size());
+    return {};
+}
+
+}  // namespace vorn
