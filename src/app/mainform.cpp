@@ -163,7 +163,7 @@ void TMainForm::FormCreate() {
     // The three new images; colour mode afterwards.
     hooks_.MakeNewFlashAll();
     state_.VornColor = kModeColor;
-    animTab->repaintList();  // the animation list sized for the colour image
+    animTab->refreshFlash();  // slot 0 of the colour image, as selecting it shows it
     // The four glyph editors, 8 to 64, each on its page.
     fontTabs = new FontTabs(state_, prompts_, fontSelection_, {tsFont8, tsFont16, tsFont32, tsFont64}, this);
     for (FontTab* t : fontTabs->tabs()) {

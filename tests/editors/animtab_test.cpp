@@ -644,6 +644,33 @@ TEST_F(AnimInMainWindowTest, ListShowsTheSlotsOfTheActiveMode) {
     EXPECT_EQ(tab().sgList->rowCount(), 10);
 }
 
+TEST_F(AnimInMainWindowTest, AtStartUpTheTabShowsSlotZeroAsSelectingItDoes) {
+    struct Shown {
+        int anim, row, frame, count, rate, columns, barMax, bar, stripColumn;
+        QString countLabel, rateLabel, frameNumber;
+        QImage picture;
+        QSize bars;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [&] {
+        AnimTab& t = tab();
+        return Shown{t.Anim, t.Row(), t.Frame[0], t.sbFrameCount->value(), t.sbFrameRate->value(),
+                     t.sgFramesAnim->columnCount(), t.sbAnimFrame->maximum(), t.sbAnimFrame->value(),
+                     t.stripColumn(), t.lFrameCount->text(), t.lFrameRate->text(), t.PanelAnimFrame->text(),
+                     t.editor().bitmap(), QSize(t.sbWidth->value(), t.sbHeight->value())};
+    };
+    const Shown atStart = shown();
+    EXPECT_EQ(atStart.count, 1);
+    EXPECT_EQ(atStart.columns, 1);
+    tab().setRow(2);
+    tab().setRow(1);
+    const Shown selected = shown();
+    EXPECT_TRUE(atStart == selected) << "frame count " << atStart.countLabel.toStdString() << " / "
+                                     << selected.countLabel.toStdString() << ", rate "
+                                     << atStart.rateLabel.toStdString() << " / " << selected.rateLabel.toStdString();
+    EXPECT_EQ(s->flashcolor.anim[0].frames, 1);
+}
+
 TEST_F(AnimInMainWindowTest, AfterALoadFrameZeroOfTheLoadedImageKeepsItsPicture) {
     auto other = test::newImages(kModeColor);
     setSlot(*other, 0, 64, 32, 3, 25);
