@@ -185,6 +185,9 @@ void TMainForm::FormCreate() {
     tsKeyboard->layout()->addWidget(keyboard);
     keyboard->InitVowel();
     keyboard->RunOnce();
+    // The start-up images are what closing compares with.
+    hooks_.flushEditors();
+    state_.markAllSaved();
 }
 
 void TMainForm::dialogsCreated() {
@@ -213,7 +216,8 @@ void TMainForm::MainPageControlChange(int) {
 
 void TMainForm::FormCloseQuery(bool& canClose) {
     canClose = true;
-    if (state_.anyEdited())
+    hooks_.flushEditors();
+    if (state_.anyImageUnsaved())
         canClose = prompts_.ask(QStringLiteral("Do you really want close Vorn Manager before save all Your stuff?"));
 }
 

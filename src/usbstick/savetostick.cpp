@@ -128,6 +128,7 @@ bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, Stic
         return false;
     }
     state.clearEditedFlags();
+    state.markSaved(state.VornColor);
     prompts.report(stickSavedText());
     return true;
 }
