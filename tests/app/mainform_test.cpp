@@ -392,9 +392,13 @@ struct UnsavedChangesTest : MainFormTest {
         ASSERT_EQ(script.reports.size(), 1) << "opened";
     }
     FontTab& font8() { return *form().findChild<FontTabs*>()->tab(0); }
-    template <class Dialog>
-    void acceptNext(std::function<void(Dialog&)> settle) {
-        test::onNextModal<Dialog>([settle](Dialog* d) { settle(*d); });
+    // The tab's picture import with OK, after `bar` of the dialog moved to `value`.
+    void importPicture(SlotEditorTab& tab, QScrollBar* ImportDialog::*bar, int value) {
+        test::onNextModal<TFormImport>([bar, value](TFormImport* f) {
+            (f->*bar)->setValue(value);
+            f->btnOK->click();
+        });
+        tab.btnImportPicture->click();
     }
     void switchMode(int item) {
         QComboBox* type = form().findChild<InformationTab*>()->ccColor();
@@ -424,7 +428,7 @@ TEST_F(UnsavedChangesTest, ExitAsksAfterChangesThatSetNoEditedFlag) {
         {"nothing", [] {}},
         {"Import Font with OK",
          [&] {
-             acceptNext<TFormImportFont>([](TFormImportFont& f) { f.bOK->click(); });
+             test::onNextModal<TFormImportFont>([](TFormImportFont* f) { f->bOK->click(); });
              font8().sbImportFont->click();
          }},
         {"glyph rotation", [&] { font8().sbLeft->click(); }},
@@ -447,28 +451,14 @@ TEST_F(UnsavedChangesTest, ExitAsksAfterChangesThatSetNoEditedFlag) {
              script.files.push_back(fontsFile);
              action("FiletoFonts1")->trigger();
          }},
-        {"Import Picture",
-         [&] {
-             acceptNext<TFormImport>([](TFormImport& f) {
-                 f.sbWidth->setValue(100);
-                 f.btnOK->click();
-             });
-             child<LogoTab>("LogoTab")->btnImportPicture->click();
-         }},
-        {"Import frame",
-         [&] {
-             acceptNext<TFormImport>([](TFormImport& f) {
-                 f.sbHeight->setValue(10);
-                 f.btnOK->click();
-             });
-             child<AnimTab>("AnimTab")->btnImportPicture->click();
-         }},
+        {"Import Picture", [&] { importPicture(*child<LogoTab>("LogoTab"), &ImportDialog::sbWidth, 100); }},
+        {"Import frame", [&] { importPicture(*child<AnimTab>("AnimTab"), &ImportDialog::sbHeight, 10); }},
         {"Import anim",
          [&] {
-             acceptNext<TFormImportAnim>([&](TFormImportAnim& f) {
+             test::onNextModal<TFormImportAnim>([&](TFormImportAnim* f) {
                  script.files.push_back(gifFile);
-                 f.btnImportPicture->click();
-                 f.btnOK->click();
+                 f->btnImportPicture->click();
+                 f->btnOK->click();
              });
              child<AnimTab>("AnimTab")->btnImportAnimation->click();
          }},
