@@ -163,7 +163,7 @@ void TMainForm::FormCreate() {
     // The three new images; colour mode afterwards.
     hooks_.MakeNewFlashAll();
     state_.VornColor = kModeColor;
-    animTab->repaintList();  // the animation list sized for the colour image
+    animTab->refreshFlash();  // slot 0 of the colour image, as selecting it shows it
     // The four glyph editors, 8 to 64, each on its page.
     fontTabs = new FontTabs(state_, prompts_, fontSelection_, {tsFont8, tsFont16, tsFont32, tsFont64}, this);
     for (FontTab* t : fontTabs->tabs()) {
@@ -186,6 +186,9 @@ void TMainForm::FormCreate() {
     tsKeyboard->layout()->addWidget(keyboard);
     keyboard->InitVowel();
     keyboard->RunOnce();
+    // The start-up images are what closing compares with.
+    hooks_.flushEditors();
+    state_.markAllSaved();
 }
 
 void TMainForm::dialogsCreated() {
@@ -214,7 +217,8 @@ void TMainForm::MainPageControlChange(int) {
 
 void TMainForm::FormCloseQuery(bool& canClose) {
     canClose = true;
-    if (state_.anyEdited())
+    hooks_.flushEditors();
+    if (state_.anyImageUnsaved())
         canClose = prompts_.ask(QStringLiteral("Do you really want close Vorn Manager before save all Your stuff?"));
 }
 

@@ -433,7 +433,8 @@ void AnimTab::btnImportAnimationClick() {
     // over the imported frames, neither while the dialog is open nor before frame 0 of
     // the new slot is shown.
     const SyncHold hold(state_);
-    importAnimation_(Anim);  // on Cancel the slot stays as it was
+    const FrameRef before = shown_;
+    const bool imported = importAnimation_(Anim);  // on Cancel the slot stays as it was
     const SlotInfo info = slotInfo(Anim);
     sbFrameCount->setValue(info.frames);
     sbFrameRate->setValue(info.rate);
@@ -441,6 +442,9 @@ void AnimTab::btnImportAnimationClick() {
     setStripColumnsQuietly(sbFrameCount->value());
     lFrameCount->setText(QString::number(sbFrameCount->value()));
     ChangeAnimFrame(0);
+    // The history belongs to the picture shown before: Undo must not bring it into
+    // the imported frames, nor into another frame.
+    if (imported || shown_ != before) editor().RestartUndo();
     pointAtFrame(0);
     repaintLists();
 }

@@ -416,6 +416,11 @@ void PixelEditor::ClearUndo() {
     if (twin_.baseSnapshot) AddUndo();  // makes the picture at the reset restorable
 }
 
+void PixelEditor::RestartUndo() {
+    undo_.clear();
+    AddUndo();
+}
+
 int PixelEditor::AddUndo() {
     const bool stored = undo_.add(img_);
     syncUndoButtons();

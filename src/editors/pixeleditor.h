@@ -108,6 +108,9 @@ public:
 
     // Undo history.
     void ClearUndo();
+    // A fresh history whose oldest state is the picture now shown (after an import):
+    // nothing from before it can come back.
+    void RestartUndo();
     int AddUndo();
     int GetUndo();
     int GetRedo();

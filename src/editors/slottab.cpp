@@ -348,12 +348,16 @@ void SlotEditorTab::importPictureClick() {
     copyArea(sized, bmp, bmp.width(), bmp.height());
     bmp = sized;
     editor_->Img_Stretch();
-    importPicture_(bmp);  // on Cancel the picture stays as sized above, and is stored all the same
+    // On Cancel the picture stays as sized above, and is stored all the same.
+    const bool imported = importPicture_(bmp);
     if (bmp.format() != kBitmapFormat) bmp = bmp.convertToFormat(kBitmapFormat);
     sbWidth->setValue(bmp.width());
     sbHeight->setValue(bmp.height());
     editor_->Img_Stretch();
-    editor_->AddUndo();
+    if (imported)
+        editor_->RestartUndo();  // the states before belong to another picture
+    else
+        editor_->AddUndo();
     packWorking();
     afterRecordWrite();
 }

@@ -17,6 +17,35 @@ std::span<const std::uint8_t> activeImageBytes(const FlashState& s) {
     return out;
 }
 
+std::span<const std::uint8_t> imageBytes(const FlashState& s, std::int32_t mode) {
+    switch (mode) {
+    case kModeMono: return recordBytes(s.flashMono);
+    case kModeDual: return recordBytes(s.flashDual);
+    case kModeColor: return recordBytes(s.flashcolor);
+    default: return {};
+    }
+}
+
+void FlashState::markSaved(std::int32_t mode) {
+    const auto bytes = imageBytes(*this, mode);
+    if (!bytes.empty()) lastSaved[std::size_t(mode)].assign(bytes.begin(), bytes.end());
+}
+
+void FlashState::markAllSaved() {
+    for (std::int32_t mode : {kModeMono, kModeDual, kModeColor}) markSaved(mode);
+}
+
+bool FlashState::imageChanged(std::int32_t mode) const {
+    const auto bytes = imageBytes(*this, mode);
+    if (bytes.empty()) return false;
+    const std::vector<std::uint8_t>& saved = lastSaved[std::size_t(mode)];
+    return saved.size() == bytes.size() && std::memcmp(saved.data(), bytes.data(), bytes.size()) != 0;
+}
+
+bool FlashState::anyImageUnsaved() const {
+    return anyEdited() || imageChanged(kModeMono) || imageChanged(kModeDual) || imageChanged(kModeColor);
+}
+
 std::size_t imageSizeOfMode(std::int32_t mode) {
     switch (mode) {
     case kModeMono: return sizeof(sflashMono);

@@ -1,12 +1,15 @@
 // The editor's whole mutable model: the three mode images, the customer-edition
-// records, the colour mode, the dual masks and the unsaved-edit flags.
+// records, the colour mode, the dual masks, the unsaved-edit flags and what each image
+// was when last loaded or saved.
 #pragma once
 
 #include "image/records.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace vorn {
 
@@ -29,6 +32,10 @@ struct FlashState {
     // While above zero, the editors' record sync timers write nothing into the images
     // (held from an image's replacement to the end of the editor refresh).
     int syncHolds;
+    // Each mode's image as it was last loaded, saved or written to a stick; empty until
+    // first marked. Many commands change an image without an edited flag (imports, bank
+    // files, glyph commands): they show up as a difference from this copy.
+    std::array<std::vector<std::uint8_t>, 3> lastSaved;
 
     // Every byte zero, as before the first reset. The records are megabytes, so
     // the state always lives on the heap.
@@ -41,6 +48,17 @@ struct FlashState {
     bool anyEdited() const {
         return EditLogo || EditAnim || EditedFont8 || EditedFont16 || EditedFont32 || EditedFont64;
     }
+
+    // The image of `mode` as it is now becomes its last saved copy.
+    void markSaved(std::int32_t mode);
+    void markAllSaved();
+    // The image of `mode` differs from its last saved copy (false before the first mark).
+    bool imageChanged(std::int32_t mode) const;
+    // Unsaved work, after the editors were flushed: an edited flag, or a changed image.
+    // The active image is what Open Flash replaces and Save Flash writes; closing and New
+    // lose all three.
+    bool activeImageUnsaved() const { return anyEdited() || imageChanged(VornColor); }
+    bool anyImageUnsaved() const;
 };
 
 // Holds the record sync for the lifetime of the guard.
@@ -80,6 +98,8 @@ std::span<const std::uint8_t, sizeof(T)> recordBytes(const T& r) {
 // The active image as bytes (empty for an invalid mode).
 std::span<std::uint8_t> activeImageBytes(FlashState& s);
 std::span<const std::uint8_t> activeImageBytes(const FlashState& s);
+// The image of `mode` as bytes (empty for an invalid mode).
+std::span<const std::uint8_t> imageBytes(const FlashState& s, std::int32_t mode);
 std::size_t imageSizeOfMode(std::int32_t mode);  // 0 for an invalid mode
 
 // Replaces the leading bytes of a record with src: a shorter source leaves the rest,

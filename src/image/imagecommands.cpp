@@ -48,7 +48,9 @@ ImageCommands::ImageCommands(FlashState& state, Prompts& prompts, EditorHooks& h
 
 void ImageCommands::mnNewClick() {
     hooks_.flushEditors();
-    if (state_.anyEdited() && !prompts_.ask(QStringLiteral("Do you want clear all Your edited logo, animation, fonts?")))
+    // All three images go, so work in any of them counts.
+    if (state_.anyImageUnsaved() &&
+        !prompts_.ask(QStringLiteral("Do you want clear all Your edited logo, animation, fonts?")))
         return;
     state_.clearEditedFlags();
     {
@@ -56,12 +58,14 @@ void ImageCommands::mnNewClick() {
         hooks_.MakeNewFlashAll();
         hooks_.RefreshFlash();
     }
+    markUnchanged(true);
     prompts_.report(QStringLiteral("All stuff is cleared !!!"));
 }
 
 void ImageCommands::mnOpenFlashClick() {
     hooks_.flushEditors();
-    if (state_.anyEdited() &&
+    // Only the active image is replaced.
+    if (state_.activeImageUnsaved() &&
         !prompts_.ask(QStringLiteral("Do you want load from file and destroy all Your edited logo, animation, fonts?")))
         return;
     const ImageFileKind& kind = imageFileKind(state_.VornColor);
@@ -98,6 +102,7 @@ void ImageCommands::LoadFlash(const QString& name) {
     // A Color byte outside the combo's items 0..4 leaves the Type choice as it was.
     if (color >= 0 && color <= 4) hooks_.selectInformationType(color);
     hooks_.RefreshHeightFont();
+    markUnchanged(false);
 }
 
 void ImageCommands::mnSaveFlashAsClick() {
@@ -107,18 +112,33 @@ void ImageCommands::mnSaveFlashAsClick() {
         prompts_, imageDialog(kind, kind.saveTitle, proposedSaveName(FlashFileName), myPath));
     if (path.isEmpty()) return;
     FlashFileName = path;
-    if (SaveFlash(FlashFileName)) state_.clearEditedFlags();
+    saveToFlashFile();
 }
 
 void ImageCommands::mnSaveFlashClick() {
     hooks_.flushEditors();
     if (FlashFileName.size() >= 2) {
-        if (SaveFlash(FlashFileName)) state_.clearEditedFlags();
-    } else if (state_.anyEdited()) {
+        saveToFlashFile();
+    } else if (state_.activeImageUnsaved()) {
         mnSaveFlashAsClick();
     } else {
         prompts_.report(QStringLiteral("Hm... file isn't edited ..... ?!?\nReally? It's nothing to saved."));
     }
+}
+
+void ImageCommands::saveToFlashFile() {
+    if (!SaveFlash(FlashFileName)) return;  // a failed write leaves the work unsaved
+    state_.clearEditedFlags();
+    state_.markSaved(state_.VornColor);
+}
+
+void ImageCommands::markUnchanged(bool allImages) {
+    // What the editors' sync would write next belongs to the image as loaded.
+    hooks_.flushEditors();
+    if (allImages)
+        state_.markAllSaved();
+    else
+        state_.markSaved(state_.VornColor);
 }
 
 bool ImageCommands::SaveFlash(const QString& name) {

@@ -39,6 +39,11 @@ public:
     bool SaveFlash(const QString& name);
 
 private:
+    // SaveFlash to FlashFileName; on success the active image counts as saved.
+    void saveToFlashFile();
+    // The active image (or all three) as it is now counts as saved.
+    void markUnchanged(bool allImages);
+
     FlashState& state_;
     Prompts& prompts_;
     EditorHooks& hooks_;

@@ -29,18 +29,24 @@ void Import1Click(FlashState& s, Prompts& prompts, EditorHooks& hooks) {
         return;
     }
 
-    const SyncHold hold(s);  // the editors' old pictures must not reach the new image
-    hooks.selectInformationType(kModeMono);
-    s.VornColor = kModeMono;
-    s.clearEditedFlags();
-    hooks.MakeNewFlash(kModeMono);
-    replaceLeadingBytes(recordBytes(s.flashMonoZRB),
-                        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
-    CopyZRBToVorn(s);
-    s.flashMono.Color = 0;
-    s.VornColor = kModeMono;
-    hooks.tsInformationShow();
-    hooks.RefreshFlash();
+    {
+        const SyncHold hold(s);  // the editors' old pictures must not reach the new image
+        hooks.selectInformationType(kModeMono);
+        s.VornColor = kModeMono;
+        s.clearEditedFlags();
+        hooks.MakeNewFlash(kModeMono);
+        replaceLeadingBytes(
+            recordBytes(s.flashMonoZRB),
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+        CopyZRBToVorn(s);
+        s.flashMono.Color = 0;
+        s.VornColor = kModeMono;
+        hooks.tsInformationShow();
+        hooks.RefreshFlash();
+    }
+    // The mono image is now the file's, as after an image load.
+    hooks.flushEditors();
+    s.markSaved(kModeMono);
 }
 
 void Export2Click(FlashState& s, Prompts& prompts, EditorHooks& hooks) {

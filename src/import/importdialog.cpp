@@ -3,6 +3,7 @@
 #include "image/bitmap.h"
 #include "import/convert.h"
 #include "import/cropview.h"
+#include "import/picturefile.h"
 #include "import/viewfit.h"
 
 #include <QCheckBox>
@@ -19,10 +20,30 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vorn {
 namespace {
 
 constexpr int kMinSide = 8;  // the size bars' minimum
+constexpr int kBarMinWidth = 128;  // leaves the function box room for its labels at the design size
+
+const QString kFormatOpening = QStringLiteral("Select by mouse a picture fragment to copy");
+
+// Wide enough for every text the format label can show, so the layout never cuts one.
+int formatLabelWidth(QLabel* l) {
+    int w = 0;
+    auto widen = [&](const QString& text) {
+        l->setText(text);
+        w = std::max(w, l->sizeHint().width());
+    };
+    widen(kFormatOpening);
+    for (PictureExt e : {PictureExt::Ico, PictureExt::Bmp, PictureExt::Png, PictureExt::Jpg, PictureExt::Jpeg,
+                         PictureExt::Gif})
+        widen(pictureFormatText(e));
+    l->clear();
+    return w;
+}
 
 QPushButton* button(QWidget* parent, const char* name, const char* text) {
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
@@ -37,7 +58,7 @@ QScrollBar* ImportDialog::makeBar(QWidget* parent, const char* name, int min, in
     b->setObjectName(QLatin1String(name));
     b->setRange(min, max);
     b->setValue(value);
-    b->setMinimumWidth(150);
+    b->setMinimumWidth(kBarMinWidth);
     return b;
 }
 
@@ -89,6 +110,7 @@ ImportDialog::ImportDialog(const FlashState& state, Prompts& prompts, const Impo
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long name never widens the window
         labels->addWidget(l);
     }
+    LFormat->setMinimumWidth(formatLabelWidth(LFormat));
     function->addLayout(labels, 1);
 
     gbSettings = new QGroupBox(QString::fromLatin1(design.settingsTitle), DolnyPanel);
@@ -118,7 +140,9 @@ ImportDialog::ImportDialog(const FlashState& state, Prompts& prompts, const Impo
     ImageDest->setAccessibleName(QStringLiteral("Converted picture"));
     ImageDest->setFixedSize(design.destView);
     ImageDest->setAlignment(Qt::AlignCenter);  // unscaled, centred
-    (new QVBoxLayout(PanelImageDest))->addWidget(ImageDest, 0, Qt::AlignCenter);
+    auto* centred = new QVBoxLayout(PanelImageDest);
+    centred->setContentsMargins(0, 0, 0, 0);  // gbLogo has its margins already
+    centred->addWidget(ImageDest, 0, Qt::AlignCenter);
     destColumn_ = new QVBoxLayout(gbLogo);
     destColumn_->addWidget(PanelImageDest);
 
@@ -169,7 +193,7 @@ void ImportDialog::prepareOpening(QSize bars, QSize source) {
     ImageDestRefresh();
     InitCropPicture();
     LName->setText(QStringLiteral("Try to load picture to import"));
-    LFormat->setText(QStringLiteral("Select by mouse a picture fragment to copy"));
+    LFormat->setText(kFormatOpening);
     LDim->clear();
     LSize->clear();
     sbBright->setValue(100);

@@ -46,6 +46,7 @@ bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, Stic
         return false;
     }
     state.clearEditedFlags();
+    state.markSaved(state.VornColor);
     prompts.report(stickSavedText());
     return true;
 }

@@ -3,15 +3,25 @@
 #include "app/forminfo.h"
 #include "app/mainform.h"
 #include "app/startup.h"
+#include "editors/animtab.h"
 #include "editors/logotab.h"
 #include "editors/modal.h"
+#include "fonts/allfontscommands.h"
+#include "fonts/fonttab.h"
+#include "fonts/fonttabs.h"
+#include "fonts/formimportfont.h"
+#include "fonts/glyphedit.h"
 #include "image/bitmap.h"
 #include "image/informationtab.h"
 #include "image/newimage.h"
+#include "import/formimport.h"
+#include "import/formimportanim.h"
+#include "import/gifmaker.h"
 #include "support/editing.h"
 #include "support/filebytes.h"
 #include "support/recordingeditor.h"
 #include "support/mainwindow.h"
+#include "support/newimages.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +35,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+
+#include <string_view>
 
 using namespace vorn;
 using vorn::test::readAll;
@@ -331,4 +346,236 @@ TEST_F(MainFormTest, AStrokeBeforeStickAndZrbWritesIsInTheirFiles) {
     const QByteArray onStick = readAll(stick + QStringLiteral("/zvflash.bin"));
     ASSERT_EQ(onStick.size(), 913488);
     EXPECT_EQ(reinterpret_cast<const sflashMono*>(onStick.constData())->logo[0].data[0], 0x60);
+}
+
+// --- changes that set no edited flag ---------------------------------------------------------
+
+namespace {
+
+// A window over an opened image file (not the start-up image): glyph 0 of the 8x8 bank 0
+// drawn, and logo and animation slot 0 smaller than their bars' maximum with the bits
+// outside their size unlit, as the editors would not store them; and the files the
+// imports read.
+struct UnsavedChangesTest : MainFormTest {
+    QString imageFile, bankFile, fontsFile, gifFile;
+
+    void SetUp() override {
+        MainFormTest::SetUp();
+        auto image = test::newImages(kModeColor);
+        image->flashcolor.logo[0].sizeX = 120;
+        image->flashcolor.logo[0].sizeY = 60;
+        image->flashcolor.anim[0].sizeX = 40;
+        image->flashcolor.anim[0].sizeY = 20;
+        GlyphRows g;
+        g.row[0] = 0xF0;
+        g.row[3] = 0x81;
+        writeGlyph(*image, 0, 0, 0, g);
+        applyWidthRule(*image, 0, 0, 0);
+        imageFile = test::fileWith(home.filePath(QStringLiteral("opened.fvfc")), activeImageBytes(*image));
+        bankFile = test::fileWith(home.filePath(QStringLiteral("bank.f08")), QByteArray(16, char(0xA5)));
+        auto fonts = test::newImages(kModeColor);
+        writeGlyph(*fonts, 2, 1, 65, g);
+        test::ScriptedPrompts quiet;
+        fontsFile = home.filePath(QStringLiteral("all.faf"));
+        ExportFont2File(*fonts, quiet, fontsFile);
+        test::GifSpec gif{8, 8, {0x000000, 0x0000FF, 0x00FF00}, 0, {}};
+        for (std::uint8_t i : {1, 2}) gif.frames.push_back(test::solidFrame(0, 0, 8, 8, i));
+        gifFile = test::fileWith(home.filePath(QStringLiteral("two.gif")), test::makeGif(gif));
+    }
+    // A fresh window with the image file opened: nothing unsaved yet.
+    void openImage() {
+        w.reset();
+        form().show();
+        script.reports.clear();
+        script.files.push_back(imageFile);
+        action("mnOpenFlash")->trigger();
+        ASSERT_EQ(script.reports.size(), 1) << "opened";
+    }
+    FontTab& font8() { return *form().findChild<FontTabs*>()->tab(0); }
+    // The tab's picture import with OK, after `bar` of the dialog moved to `value`.
+    void importPicture(SlotEditorTab& tab, QScrollBar* ImportDialog::*bar, int value) {
+        test::onNextModal<TFormImport>([bar, value](TFormImport* f) {
+            (f->*bar)->setValue(value);
+            f->btnOK->click();
+        });
+        tab.btnImportPicture->click();
+    }
+    void switchMode(int item) {
+        QComboBox* type = form().findChild<InformationTab*>()->ccColor();
+        type->setCurrentIndex(item);
+        emit type->activated(item);
+    }
+    // File > Exit, answering No if it asks; true when it asked.
+    bool exitAsks() {
+        script.questions.clear();
+        script.answers = {false};
+        action("mnExit")->trigger();
+        const bool asked = script.questions == QStringList{kCloseQuestion};
+        EXPECT_EQ(form().isVisible(), asked) << "No keeps the window open";
+        script.answers.clear();
+        return asked;
+    }
+};
+
+}  // namespace
+
+TEST_F(UnsavedChangesTest, ExitAsksAfterChangesThatSetNoEditedFlag) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"Import Font with OK",
+         [&] {
+             test::onNextModal<TFormImportFont>([](TFormImportFont* f) { f->bOK->click(); });
+             font8().sbImportFont->click();
+         }},
+        {"glyph rotation", [&] { font8().sbLeft->click(); }},
+        {"Negative", [&] { font8().bNeg->click(); }},
+        {"Paste",
+         [&] {
+             font8().sbCopy->click();
+             font8().sgFSelectCell(1, 2);
+             font8().sbPaste->click();
+         }},
+        {"typed width", [&] { QTest::keyClick(font8().edWidth, Qt::Key_Up); }},
+        {"typed height", [&] { QTest::keyClick(font8().seHeight, Qt::Key_Down); }},
+        {"Open Font Bank",
+         [&] {
+             script.files.push_back(bankFile);
+             font8().sbOpenFont->click();
+         }},
+        {"Import file to fonts",
+         [&] {
+             script.files.push_back(fontsFile);
+             action("FiletoFonts1")->trigger();
+         }},
+        {"Import Picture", [&] { importPicture(*child<LogoTab>("LogoTab"), &ImportDialog::sbWidth, 100); }},
+        {"Import frame", [&] { importPicture(*child<AnimTab>("AnimTab"), &ImportDialog::sbHeight, 10); }},
+        {"Import anim",
+         [&] {
+             test::onNextModal<TFormImportAnim>([&](TFormImportAnim* f) {
+                 script.files.push_back(gifFile);
+                 f->btnImportPicture->click();
+                 f->btnOK->click();
+             });
+             child<AnimTab>("AnimTab")->btnImportAnimation->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        openImage();
+        const QByteArray opened = allImages();
+        c.make();
+        const bool changes = std::string_view(c.change) != "nothing";
+        EXPECT_EQ(allImages() != opened, changes) << c.change;
+        EXPECT_FALSE(s->anyEdited()) << c.change;
+        EXPECT_EQ(exitAsks(), changes) << c.change;
+        EXPECT_TRUE(script.errors.isEmpty()) << c.change;
+    }
+}
+
+TEST_F(UnsavedChangesTest, OnlyAnImageThatReachedItsFileOrStickCountsAsSaved) {
+    const QString stick = home.filePath(QStringLiteral("stick"));
+    QDir().mkdir(stick);
+    const QString missing = home.filePath(QStringLiteral("missing/x.fvfc"));
+    auto toStick = [&](const QString& drive) {
+        form().stick().USB_Insert = true;
+        form().stick().USB_Drive = drive;
+        action("Savetopendrive1")->trigger();
+    };
+    struct Case {
+        const char* save;
+        std::function<void()> run;
+        bool fails, stillAsks;
+    };
+    const Case cases[] = {
+        {"Save Flash to the opened file", [&] { action("mnSaveFlash")->trigger(); }, false, false},
+        {"Save Flash as",
+         [&] {
+             script.files.push_back(home.filePath(QStringLiteral("other.fvfc")));
+             action("mnSaveFlashAs")->trigger();
+         },
+         false, false},
+        {"Save to pendrive", [&] { toStick(stick); }, false, false},
+        {"Save Flash as into a missing folder",
+         [&] {
+             script.files.push_back(missing);
+             action("mnSaveFlashAs")->trigger();
+         },
+         true, true},
+        {"Save to pendrive onto a plain file", [&] { toStick(imageFile); }, true, true},
+        {"Save Flash of the mono image only",
+         [&] {
+             switchMode(0);
+             script.files.push_back(home.filePath(QStringLiteral("mono.fvfm")));
+             action("mnSaveFlashAs")->trigger();
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        openImage();
+        font8().bNeg->click();
+        script.errors.clear();
+        c.run();
+        EXPECT_EQ(script.errors.isEmpty(), !c.fails) << c.save;
+        EXPECT_EQ(exitAsks(), c.stillAsks) << c.save;
+    }
+    EXPECT_EQ(test::readAll(imageFile).size(), qsizetype(sizeof(sflashColor))) << "the plain file is untouched";
+
+    // New and the ZRB import replace images as a load does.
+    openImage();
+    font8().bNeg->click();
+    script.answers = {true};
+    action("mnNew")->trigger();
+    EXPECT_FALSE(exitAsks()) << "New";
+    w.reset();
+    switchMode(0);
+    font8().bNeg->click();
+    const QString zrb = home.filePath(QStringLiteral("negative.ZRB"));
+    script.files = {zrb, zrb};
+    action("Export2")->trigger();
+    action("Import1")->trigger();
+    EXPECT_TRUE(script.errors.isEmpty());
+    EXPECT_FALSE(exitAsks()) << "ZRB import";
+}
+
+TEST_F(UnsavedChangesTest, NewAndOpenFlashAskAboutTheImagesTheyReplace) {
+    const QString kNew = QStringLiteral("Do you want clear all Your edited logo, animation, fonts?");
+    const QString kOpen = QStringLiteral("Do you want load from file and destroy all Your edited logo, animation, fonts?");
+    struct Case {
+        const char* command;
+        int modeItem;  // the Type item chosen after the change in the colour image
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {"mnNew", 2, {kNew}},
+        {"mnNew", 0, {kNew}},  // New clears all three images
+        {"mnOpenFlash", 2, {kOpen}},
+        {"mnOpenFlash", 0, {}},  // only the mono image would be replaced
+    };
+    for (const Case& c : cases) {
+        openImage();
+        font8().bNeg->click();
+        if (c.modeItem != 2) switchMode(c.modeItem);
+        const QByteArray changed = allImages();
+        script.questions.clear();
+        script.answers = {false};
+        script.files = {QString()};
+        action(c.command)->trigger();  // No, or the open dialog cancelled
+        EXPECT_EQ(script.questions, c.asked) << c.command << " in mode item " << c.modeItem;
+        EXPECT_EQ(allImages(), changed) << c.command;
+        script.answers.clear();
+        script.files.clear();
+    }
+
+    // Save Flash without a file name offers Save Flash as for a change without a flag.
+    w.reset();
+    form().findChild<FontTabs*>()->tab(1)->bNeg->click();
+    script.reports.clear();
+    script.files = {QString()};
+    action("mnSaveFlash")->trigger();  // the dialog is cancelled
+    EXPECT_TRUE(script.reports.isEmpty());
+    ASSERT_FALSE(script.dialogs.isEmpty());
+    EXPECT_EQ(script.dialogs.last().title, "Save flash in color mode as file");
 }

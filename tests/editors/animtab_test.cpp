@@ -428,7 +428,6 @@ TEST_F(AnimTabTest, FrameImportOfA100x50PictureStoresItsTopLeft64x32) {
     EXPECT_EQ(bmp(), drawn);
 
     tab->sbWidth->setValue(40);
-    const int undoPos = ed().undoStack().pos();
     prompts.answers = {true};
     tab->btnImportPicture->click();
     EXPECT_EQ(shown, 1);
@@ -436,7 +435,7 @@ TEST_F(AnimTabTest, FrameImportOfA100x50PictureStoresItsTopLeft64x32) {
     EXPECT_EQ(tab->sbHeight->value(), 32);
     EXPECT_EQ(tab->lWidth->text(), "64 pix");
     EXPECT_EQ(state->flashcolor.anim[0].sizeX, 64);
-    EXPECT_EQ(ed().undoStack().pos(), undoPos + 1);
+    EXPECT_EQ(ed().undoStack().pos(), 1) << "a fresh history based on the imported picture";
     EXPECT_TRUE(state->EditAnim);  // the import leaves the flag alone
     EXPECT_EQ(tab->Frame[0], 1);
     QImage stored;
@@ -505,6 +504,60 @@ TEST_F(AnimTabTest, AnimationImportShowsFrameZeroOfTheWrittenSlot) {
     tab->btnImportAnimation->click();
     EXPECT_EQ(slotBytes(*state, 1), before);
     expectCurrentFrame(0);
+}
+
+TEST_F(AnimTabTest, UndoAfterAnImportNeverBringsBackWhatWasShownBefore) {
+    // The imported picture: a diagonal in every frame, unlike anything drawn below.
+    QImage picture = makeBitmap(64, 32);
+    for (int i = 0; i < 32; ++i) setPixel(picture, i, i, kWhite);
+    tab->setImportPicture([&](QImage& b) {
+        b = picture;
+        return true;
+    });
+    bool accept = true;
+    tab->setImportAnimation([&](int slot) {
+        if (accept) {
+            std::fill_n(planeOf(*state, slot), kAnimPlaneBytes, u8(0));
+            for (int f = 0; f < 24; ++f) AnimMakeRAW(*state, picture, slot, f);
+        }
+        return accept;
+    });
+    struct Case {
+        const char* import;
+        int frame;  // drawn on before the import
+        bool accept;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Import anim, OK, same frame count", 0, true, [&] { tab->btnImportAnimation->click(); }},
+        {"Import anim, OK, from another frame", 5, true, [&] { tab->btnImportAnimation->click(); }},
+        {"Import anim, Cancel, from another frame", 5, false, [&] { tab->btnImportAnimation->click(); }},
+        {"Import frame, OK", 3, true, [&] { tab->btnImportPicture->click(); }},
+    };
+    for (const Case& c : cases) {
+        setSlot(*state, 0, 64, 32, 24, 25);
+        std::fill_n(planeOf(*state, 0), kAnimPlaneBytes, u8(0));
+        tab->refreshFlash();
+        tab->sbAnimFrame->setValue(c.frame);
+        penClick(ed(), {40, 2});
+        penClick(ed(), {50, 20});
+        accept = c.accept;
+        prompts.answers = {true};  // Import frame asks over the unsaved strokes
+        c.run();
+        prompts.answers.clear();
+        const QImage shown = bmp().copy();
+        const int frame = tab->Frame[0];
+
+        prompts.reports.clear();
+        ed().btnCofnijClick();
+        EXPECT_EQ(bmp(), shown) << c.import;
+        EXPECT_EQ(prompts.reports, QStringList{"Undo is impossible to realize."}) << c.import;
+        EXPECT_FALSE(ed().btnCofnij->isEnabled()) << c.import;
+        tab->syncTick();
+        QImage stored;
+        AnimMakeBitmap(*state, stored, 0, frame);
+        EXPECT_EQ(stored, shown) << c.import << ": nothing from before reached the record";
+    }
 }
 
 TEST_F(AnimTabTest, RecordsOutsideTheBarsRangesStayInsideTheirSlot) {
@@ -589,6 +642,33 @@ TEST_F(AnimInMainWindowTest, ListShowsTheSlotsOfTheActiveMode) {
     }
     w->commands().mnNewClick();  // New ends in colour mode
     EXPECT_EQ(tab().sgList->rowCount(), 10);
+}
+
+TEST_F(AnimInMainWindowTest, AtStartUpTheTabShowsSlotZeroAsSelectingItDoes) {
+    struct Shown {
+        int anim, row, frame, count, rate, columns, barMax, bar, stripColumn;
+        QString countLabel, rateLabel, frameNumber;
+        QImage picture;
+        QSize bars;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [&] {
+        AnimTab& t = tab();
+        return Shown{t.Anim, t.Row(), t.Frame[0], t.sbFrameCount->value(), t.sbFrameRate->value(),
+                     t.sgFramesAnim->columnCount(), t.sbAnimFrame->maximum(), t.sbAnimFrame->value(),
+                     t.stripColumn(), t.lFrameCount->text(), t.lFrameRate->text(), t.PanelAnimFrame->text(),
+                     t.editor().bitmap(), QSize(t.sbWidth->value(), t.sbHeight->value())};
+    };
+    const Shown atStart = shown();
+    EXPECT_EQ(atStart.count, 1);
+    EXPECT_EQ(atStart.columns, 1);
+    tab().setRow(2);
+    tab().setRow(1);
+    const Shown selected = shown();
+    EXPECT_TRUE(atStart == selected) << "frame count " << atStart.countLabel.toStdString() << " / "
+                                     << selected.countLabel.toStdString() << ", rate "
+                                     << atStart.rateLabel.toStdString() << " / " << selected.rateLabel.toStdString();
+    EXPECT_EQ(s->flashcolor.anim[0].frames, 1);
 }
 
 TEST_F(AnimInMainWindowTest, AfterALoadFrameZeroOfTheLoadedImageKeepsItsPicture) {

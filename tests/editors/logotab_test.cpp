@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -345,6 +346,35 @@ TEST_F(LogoTabTest, ImportStoresTheSlotAndTakesASnapshotAlsoWhenCancelled) {
     EXPECT_FALSE(litAt(*state, 0, 3, 3));
     EXPECT_TRUE(tab->syncTimer->isActive());
     tab->syncTimer->stop();
+}
+
+TEST_F(LogoTabTest, UndoAfterAnImportNeverBringsBackThePictureBefore) {
+    QImage picture = makeBitmap(32, 16);
+    setPixel(picture, 31, 15, kRed);
+    tab->setImportPicture([&](QImage& b) {
+        b = picture;
+        return true;
+    });
+    penClick(ed(), {3, 3});
+    penClick(ed(), {9, 9});
+    prompts.answers = {true};
+    tab->btnImportPicture->click();
+    ASSERT_EQ(bmp(), picture);
+
+    ed().btnCofnijClick();
+    EXPECT_EQ(bmp(), picture);
+    EXPECT_FALSE(ed().btnCofnij->isEnabled());
+    // A stroke after the import can be taken back to the imported picture, no further.
+    penClick(ed(), {1, 1});
+    ed().btnCofnijClick();
+    EXPECT_EQ(bmp(), picture);
+    ed().btnCofnijClick();
+    EXPECT_EQ(bmp(), picture);
+    tab->syncTick();
+    tab->syncTimer->stop();
+    EXPECT_TRUE(litAt(*state, 0, 31, 15));
+    EXPECT_FALSE(litAt(*state, 0, 3, 3));
+    EXPECT_FALSE(litAt(*state, 0, 1, 1));
 }
 
 // ---- in the main window ----

@@ -181,7 +181,7 @@ TEST_F(ImageCommandsTest, NewFromDualEndsInColourWithEditorsRefreshed) {
     EXPECT_EQ(cmd.FlashFileName, path(QStringLiteral("last.fvfd")));
     EXPECT_EQ(calls.mid(0, 6), kFlushes);
     EXPECT_EQ(calls.filter(QStringLiteral("logoReset")), QStringList({"logoReset0", "logoReset1", "logoReset2"}));
-    EXPECT_EQ(calls.mid(calls.size() - 6), kRefresh);
+    EXPECT_EQ(calls.mid(calls.size() - 12), kRefresh + kFlushes) << "what the sync writes next counts as new";
     EXPECT_EQ(script.reports, QStringList{"All stuff is cleared !!!"});
     for (int h : refreshHolds()) EXPECT_GT(h, 0);
 }
@@ -220,7 +220,7 @@ TEST_F(ImageCommandsTest, OpenFlashLoadsReportsAndRefreshesUnderTheHold) {
     EXPECT_EQ(cmd.FlashFileName, file);
     EXPECT_EQ(script.reports, QStringList{"Flash loaded from file a.fvfc, localized in " + home.path()});
     EXPECT_EQ(holdsAtReport, QList<int>{1});
-    EXPECT_EQ(calls, kFlushes + kRefresh + QStringList({"type2", "heights"}));
+    EXPECT_EQ(calls, kFlushes + kRefresh + QStringList({"type2", "heights"}) + kFlushes);
     EXPECT_FALSE(s->EditLogo);
     EXPECT_TRUE(s->EditedFont8) << "so closing still asks";
     EXPECT_EQ(s->syncHolds, 0);

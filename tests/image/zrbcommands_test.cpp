@@ -110,8 +110,8 @@ TEST_F(ZrbFixture, ImportInColourModeSwitchesToMono) {
     EXPECT_EQ(m.anim[20].frames, 1);  // default again
     EXPECT_EQ(m.LedX, 32);
     EXPECT_EQ(m.LedY, 16);
-    EXPECT_EQ(calls.mid(calls.lastIndexOf(QStringLiteral("logoFlush")) + 1),
-              (QStringList{"type0", "logoReset0", "info", "logo"}));
+    EXPECT_EQ(calls.mid(calls.indexOf(QStringLiteral("type0")) - 1),
+              (QStringList{"logoFlush", "type0", "logoReset0", "info", "logo", "logoFlush"}));
     ASSERT_EQ(editors->logo.holds.size(), 1);
     EXPECT_GT(editors->logo.holds[0], 0);
     EXPECT_EQ(s->syncHolds, 0);

@@ -1,4 +1,5 @@
 #include "import/formimport.h"
+#include "import/formimportanim.h"
 
 #include "app/mainform.h"
 #include "app/prompts.h"
@@ -340,6 +341,38 @@ TEST_F(FormImportTest, DitheringIsKeptBetweenOpeningsAndTheBrightnessIsNot) {
         EXPECT_EQ(f.source(), makeBitmap(128, 64));
         f.btnOK->click();
     });
+}
+
+TEST_F(FormImportTest, BothImportDialogsShowTheOpeningHintWholeAtTheirDesignSize) {
+    TFormImportAnim gifDialog(*state, prompts);
+    struct Case {
+        const char* dialog;
+        QSize size;
+        std::function<void(std::function<void(ImportDialog&)>)> open;
+    };
+    const Case cases[] = {
+        {"picture", QSize(886, 728),
+         [&](auto act) {
+             QImage bmp = makeBitmap(128, 64);
+             show(bmp, [&](TFormImport& f) { act(f); });
+         }},
+        {"GIF", QSize(890, 735),
+         [&](auto act) {
+             onNextModal<TFormImportAnim>([&](TFormImportAnim* f) { act(*f); });
+             gifDialog.ShowModals(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        bool seen = false;
+        c.open([&](ImportDialog& d) {
+            seen = true;
+            EXPECT_EQ(d.size(), c.size) << c.dialog;
+            EXPECT_EQ(d.LFormat->text(), "Select by mouse a picture fragment to copy");
+            EXPECT_LE(d.LFormat->sizeHint().width(), d.LFormat->width()) << c.dialog << ": the hint is cut";
+            d.btnCancel->click();
+        });
+        EXPECT_TRUE(seen) << c.dialog;
+    }
 }
 
 // ---- through the logo tab of the main window ------------------------------------------------
