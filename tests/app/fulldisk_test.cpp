@@ -74,6 +74,7 @@ TEST_F(FullDiskTest, EveryWriterFailsWholeAndKeepsTheOldFile) {
          }},
     };
     const QString reason = qt_error_string(ENOSPC);
+    form();  // start-up sets the flags its own way; the cases set them afterwards
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         test::SmallTmpfs mount;
