@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace vorn::test {
 
@@ -59,5 +60,32 @@ inline QString sparseFile(const QString& path, const QByteArray& head, qint64 le
         << path.toStdString();
     return path;
 }
+
+// While it lives, the first message Qt logs (a decoder's warning, say) cuts the file to nothing,
+// so a loader meets a file that shrinks while it is still decoding it.
+class CutAtFirstMessage {
+public:
+    explicit CutAtFirstMessage(const QString& path) {
+        path_() = path;
+        old_ = qInstallMessageHandler(&CutAtFirstMessage::handle);
+    }
+    ~CutAtFirstMessage() {
+        qInstallMessageHandler(old_);
+        path_().clear();
+    }
+    CutAtFirstMessage(const CutAtFirstMessage&) = delete;
+    CutAtFirstMessage& operator=(const CutAtFirstMessage&) = delete;
+    bool cut() const { return path_().isEmpty(); }
+
+private:
+    static QString& path_() {
+        static QString path;
+        return path;
+    }
+    static void handle(QtMsgType, const QMessageLogContext&, const QString&) {
+        if (!path_().isEmpty()) QFile::resize(std::exchange(path_(), QString()), 0);
+    }
+    QtMessageHandler old_;
+};
 
 }  // namespace vorn::test
