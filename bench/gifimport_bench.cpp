@@ -4,6 +4,7 @@
 #include "image/newimage.h"
 #include "import/animimport.h"
 #include "import/gifmaker.h"
+#include "peakmemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +14,6 @@
 #include <chrono>
 #include <cstring>
 #include <cmath>
-#include <fstream>
-#include <string>
 
 using namespace vorn;
 
@@ -100,20 +99,6 @@ void loadAndImport(const test::Bytes& bytes, FlashState& s) {
     if (!ImportAnimation(*r.gif, AnimRange::whole(50), st, s, 0)) std::abort();
 }
 
-// Linux: VmRSS and VmHWM of this process in bytes; writing 5 to clear_refs resets VmHWM.
-std::int64_t statusBytes(const char* key) {
-    std::ifstream f("/proc/self/status");
-    for (std::string line; std::getline(f, line);)
-        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(std::strlen(key) + 1)) * 1024;
-    return -1;
-}
-bool resetPeak() {
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
-    f.close();
-    return bool(f);
-}
-
 }  // namespace
 
 static void BM_GifBareDecode(benchmark::State& st) {
@@ -178,12 +163,12 @@ static void BM_GifLoad500(benchmark::State& st) {
     for (auto _ : st) {
         st.PauseTiming();
         malloc_trim(0);  // freed memory of the last round must not hide this one's growth
-        measured = resetPeak() && measured;
-        const std::int64_t before = statusBytes("VmRSS:");
+        measured = bench::resetPeak() && measured;
+        const std::int64_t before = bench::statusBytes("VmRSS:");
         st.ResumeTiming();
         GifLoad r = LoadGIF(bytesOf(bytes));
         st.PauseTiming();
-        peak = std::max(peak, double(statusBytes("VmHWM:") - before));
+        peak = std::max(peak, double(bench::statusBytes("VmHWM:") - before));
         kept = double(r.gif->keptBytes());
         r.gif.reset();
         st.ResumeTiming();

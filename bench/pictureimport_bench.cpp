@@ -5,6 +5,10 @@
 //   "ratio" is open / bare.
 // - One conversion again after a bar moved: under 10 ms.
 // - The source view of the dialog, reduced to fit its box: for reference.
+// - Memory: loading a 3000 x 2000 picture of each kind adds at its peak what the file and the need
+//   its header gives add up to, give or take a few rows of the decoders' own (ratio = peak /
+//   (file + need) within 1 +- 0.03); refusing a tiny file that states a huge picture adds next to
+//   nothing.
 #include "image/bitmap.h"
 #include "image/flashstate.h"
 #include "import/convert.h"
@@ -12,6 +16,7 @@
 #include "import/picturefile.h"
 #include "import/viewfit.h"
 #include "benchapp.h"
+#include "peakmemory.h"
 #include "../tests/import/picturebytes.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +24,10 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <ctime>
+#include <functional>
 
 using namespace vorn;
 
@@ -98,3 +106,66 @@ static void BM_SourceViewOfPhoto(benchmark::State& st) {
     st.counters["view_w"] = view.width();
 }
 BENCHMARK(BM_SourceViewOfPhoto)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+struct MemoryCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+QImage photoAs(QImage::Format f) { return test::photo(3000, 2000).convertToFormat(f); }
+
+const std::vector<MemoryCase>& memoryCases() {
+    static const std::vector<MemoryCase> cases{
+        {"jpeg", [] { return test::encoded(photoAs(QImage::Format_RGB32), "jpeg", 90); }},
+        {"progressive_jpeg", [] { return test::progressiveJpeg(photoAs(QImage::Format_RGB32)); }},
+        {"quarter_turned_jpeg",
+         [] { return test::withOrientation(test::encoded(photoAs(QImage::Format_RGB32), "jpeg", 90), 6); }},
+        {"grey_jpeg", [] { return test::encoded(photoAs(QImage::Format_Grayscale8), "jpeg", 90); }},
+        {"png", [] { return test::encoded(photoAs(QImage::Format_RGB32), "png"); }},
+        {"16bit_png", [] { return test::encoded(photoAs(QImage::Format_RGBA64), "png"); }},
+        {"palette_png", [] { return test::encoded(photoAs(QImage::Format_Indexed8), "png"); }},
+        {"24bit_bmp", [] { return test::encoded(photoAs(QImage::Format_RGB32), "bmp"); }},
+        {"8bit_bmp", [] { return test::encoded(photoAs(QImage::Format_Indexed8), "bmp"); }},
+        {"gif", [] { return test::gifBytes(3000, 2000); }},
+        {"refused_progressive_jpeg",
+         [] { return test::withJpegSize(test::progressiveJpeg(test::photo(16, 16)), 16384, 16384); }},
+        {"refused_run_length_bmp", [] { return test::bmpClaiming(16384, 16384, 8, 1, QByteArray("\0\1", 2)); }},
+        {"refused_short_bmp", [] { return test::bmpClaiming(8000, 8000, 24, 0, QByteArray(64, '\0')); }},
+    };
+    return cases;
+}
+
+}  // namespace
+
+// Arg: the case.
+static void BM_PictureLoadMemory(benchmark::State& st) {
+    const MemoryCase& c = memoryCases()[std::size_t(st.range(0))];
+    st.SetLabel(c.name);
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    const QByteArray bytes = c.bytes();
+    test::writeAll(path, bytes);
+    const PictureNeed need = pictureNeed(bytes);
+    // Large blocks straight from the system and back: a freed block reused from the heap would
+    // hide this load's growth.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    double peak = 0;
+    bool measured = true, ok = false;
+    for (auto _ : st) {
+        PictureLoad load;
+        const std::int64_t grew = bench::peakGrowth([&] { load = loadPictureFile(path); });
+        measured = grew >= 0 && measured;
+        peak = std::max(peak, double(grew));
+        ok = load.ok();
+    }
+    st.counters["file_MB"] = double(bytes.size()) / (1 << 20);
+    st.counters["need_MB"] = double(need.bytes) / (1 << 20);
+    st.counters["loaded"] = ok;
+    if (measured) {
+        st.counters["peak_MB"] = peak / (1 << 20);
+        if (ok) st.counters["ratio"] = peak / double(bytes.size() + need.bytes);
+    }
+}
+BENCHMARK(BM_PictureLoadMemory)->DenseRange(0, 12)->Unit(benchmark::kMillisecond)->Iterations(2);

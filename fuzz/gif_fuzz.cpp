@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 10 && std::size_t(data[6] | data[7] << 8) * std::size_t(data[8] | data[9] << 8) > (1u << 15)) return 0;
 
     const std::span<const std::uint8_t> bytes(data, size);
-    GifLoad r = LoadGIF(bytes);
+    // A budget of a few frames of the largest screen, so that loads also end at the budget.
+    GifLoad r = LoadGIF(bytes, std::int64_t(1) << 20);
     if (!r.gif) {
         require(!r.error.isEmpty());
         return 0;

@@ -1,6 +1,7 @@
-// Fuzz target: any bytes through the picture import's loading path: the decoders with the
-// size limit and the cut-short checks, a crop driven by mouse positions mapped from a view,
-// and the conversion, all at settings taken from the input.
+// Fuzz target: any bytes through the picture import's loading path as the dialog runs it: the
+// bytes written to a file, the file read and decoded within the memory budget with the cut-short
+// checks, a crop driven by mouse positions mapped from a view, and the conversion, all at settings
+// taken from the input.
 //
 // Input: 10 bytes of settings, then the picture file's bytes.
 //   0: width 8 + b % 121          1: height 8 + b % 57
@@ -14,6 +15,8 @@
 #include "import/picturefile.h"
 #include "import/viewfit.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -24,8 +27,8 @@ using namespace vorn;
 namespace {
 
 constexpr std::size_t kSettings = 10;
-// Small enough for quick runs; the checks do not depend on the size of the limit.
-constexpr std::int64_t kFuzzMaxPixels = std::int64_t(1) << 18;
+// Small enough for quick runs; the checks do not depend on the size of the budget.
+constexpr std::int64_t kFuzzBudget = std::int64_t(2) << 20;
 constexpr tVornMask kDualMask{0x0000FF, 0x00FF00, true, true, false};
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -60,11 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool dither = s[4] & 1;
     const std::int32_t mode = (s[4] >> 1) & 3;
 
-    const PictureLoad load = decodePicture(QByteArrayView(data + kSettings, qsizetype(size - kSettings)), kFuzzMaxPixels);
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("picture"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) __builtin_trap();
+        const auto n = qint64(size - kSettings);
+        if (f.write(reinterpret_cast<const char*>(data + kSettings), n) != n) __builtin_trap();
+    }
+    const PictureLoad load = loadPictureFile(path, kFuzzBudget);
     if (load.ok() == !load.error.isEmpty()) __builtin_trap();  // a picture or a reason, never both
     if (!load.ok()) return 0;  // the dialog then changes nothing
     QImage source = load.picture;
-    if (source.format() != QImage::Format_RGB32 || std::int64_t(source.width()) * source.height() > kFuzzMaxPixels)
+    if (source.format() != QImage::Format_RGB32 || 4 * std::int64_t(source.width()) * source.height() > kFuzzBudget)
         __builtin_trap();
     if (s[5] & 1) source = cropped(source, s);
 

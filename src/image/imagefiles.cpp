@@ -1,5 +1,7 @@
 #include "image/imagefiles.h"
 
+#include "image/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,46 +42,32 @@ QString fileReportText(const QString& lead, const QString& path) {
 
 ImageRead readImageFile(const QString& path, std::size_t expectedSize) {
     ImageRead r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString();
+    FileRead f = readRegularFile(path, expectedSize, Longer::Refuse);
+    if (f.status == FileRead::Failed) {
+        r.error = f.error;
         return r;
     }
-    if (f.size() < 0 || static_cast<std::size_t>(f.size()) != expectedSize) {
-        r.status = ImageRead::WrongSize;
+    if (f.status == FileRead::TooLong || std::size_t(f.bytes.size()) != expectedSize) {
+        // A file of the right length that ends early has shrunk under the read.
+        if (f.status == FileRead::Ok && std::size_t(f.size) == expectedSize)
+            r.error = QStringLiteral("the file changed while it was read");
+        else
+            r.status = ImageRead::WrongSize;
         return r;
     }
-    r.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError || static_cast<std::size_t>(r.bytes.size()) != expectedSize) {
-        r.error = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("the file changed while it was read");
-        r.bytes.clear();
-        return r;
-    }
+    r.bytes = std::move(f.bytes);
     r.status = ImageRead::Ok;
     return r;
 }
 
 ImageRead readFileHead(const QString& path, std::size_t maxBytes) {
     ImageRead r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString();
+    FileRead f = readRegularFile(path, maxBytes, Longer::Cut);
+    if (f.status != FileRead::Ok) {
+        r.error = f.error;
         return r;
     }
-    const auto max = static_cast<qint64>(maxBytes);
-    QByteArray buf(max, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < max) {
-        const qint64 n = f.read(buf.data() + got, max - got);
-        if (n < 0) {
-            r.error = f.errorString();
-            return r;
-        }
-        if (n == 0) break;
-        got += n;
-    }
-    buf.truncate(got);
-    r.bytes = std::move(buf);
+    r.bytes = std::move(f.bytes);
     r.status = ImageRead::Ok;
     return r;
 }

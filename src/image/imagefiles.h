@@ -34,11 +34,11 @@ struct ImageRead {
     QByteArray bytes;  // the whole file when Ok
     QString error;     // the reason when Failed
 };
-// Reads `path` (read access only) when it is exactly `expectedSize` bytes long.
+// Reads `path` when it is a regular file of exactly `expectedSize` bytes (see regularfile.h).
 ImageRead readImageFile(const QString& path, std::size_t expectedSize);
 
-// Reads at most `maxBytes` from the start of `path`, without a size test: a shorter file
-// gives fewer bytes. Ok or Failed.
+// Reads at most `maxBytes` from the start of the regular file `path`, without a size test: a
+// shorter file gives fewer bytes. Ok or Failed.
 ImageRead readFileHead(const QString& path, std::size_t maxBytes);
 // Reads `path` over the leading bytes of `record` (a shorter file replaces only its
 // length, a longer one is cut). Empty on success, else the reason; on a failure the

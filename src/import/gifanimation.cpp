@@ -1,10 +1,10 @@
 #include "import/gifanimation.h"
 
 #include "image/bitmap.h"
+#include "image/regularfile.h"
 #include "import/convert.h"
 #include "import/giflzw.h"
 
-#include <QFile>
 
 #include <gif_lib.h>
 
@@ -128,13 +128,18 @@ QImage GifAnimation::sumaFrameArea(int Frame, QRect area) {
 
 // ---- reading ------------------------------------------------------------------------------
 
+std::int64_t GifAnimation::screenBytes(QSize screen) {
+    const std::int64_t bpl = (3 * std::int64_t(screen.width()) + 3) & ~std::int64_t(3);
+    return 2 * bpl * screen.height();
+}
+
 namespace {
 
 // Where giflib's bytes come from: memory or a file, read on demand so that only the frames
 // kept take memory.
 struct Input {
     std::span<const std::uint8_t> bytes;
-    QFile* file = nullptr;
+    RegularFile* file = nullptr;
     QString fileError;
 };
 
@@ -145,7 +150,7 @@ int readInput(GifFileType* gif, GifByteType* buf, int n) {
     if (in->file) {
         got = in->file->read(reinterpret_cast<char*>(buf), n);
         if (got < 0) {
-            in->fileError = in->file->errorString();
+            in->fileError = in->file->error();
             return 0;
         }
     } else {
@@ -161,9 +166,25 @@ struct GifCloser {
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
+// giflib's error code in words. It leaves the code at 0 when the data ends right after an image
+// descriptor.
 QString giflibReason(int code) {
+    switch (code) {
+    case 0:
+    case D_GIF_ERR_READ_FAILED:
+    case D_GIF_ERR_EOF_TOO_SOON: return QStringLiteral("its data ends early");
+    case D_GIF_ERR_NOT_GIF_FILE: return QStringLiteral("it is not a GIF file");
+    case D_GIF_ERR_NO_SCRN_DSCR: return QStringLiteral("its screen descriptor is missing");
+    case D_GIF_ERR_NO_IMAG_DSCR: return QStringLiteral("an image descriptor is missing");
+    case D_GIF_ERR_NO_COLOR_MAP: return QStringLiteral("a colour table is missing");
+    case D_GIF_ERR_WRONG_RECORD: return QStringLiteral("a block of an unknown kind follows");
+    case D_GIF_ERR_DATA_TOO_BIG: return QStringLiteral("an image holds more data than its size");
+    case D_GIF_ERR_NOT_ENOUGH_MEM: return QStringLiteral("there is not enough memory");
+    case D_GIF_ERR_IMAGE_DEFECT: return QStringLiteral("an image is defective");
+    default: break;
+    }
     const char* s = GifErrorString(code);
-    return s ? QString::fromUtf8(s) : QStringLiteral("error %1").arg(code);
+    return s ? QString::fromUtf8(s) : QStringLiteral("a fault the decoder does not name");
 }
 
 // Stream row r of an image of `height` rows: its row on screen (interlaced: the four passes
@@ -178,24 +199,11 @@ int interlacedRow(int r, int height) {
     return height - 1;  // not reached: the passes hold every row
 }
 
-// The compressed data of the current image, its sub-blocks back to back (or passed over when
-// `data` is null), and its LZW code size.
-bool readImageData(GifFileType* gif, std::vector<std::uint8_t>* data, int& codeSize) {
-    GifByteType* block = nullptr;
-    if (data) data->clear();
-    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return false;
-    while (block) {
-        if (data) data->insert(data->end(), block + 1, block + 1 + block[0]);
-        if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 class GifReader {
 public:
-    GifReader(Input& in) : in_(in) {}
+    GifReader(Input& in, std::int64_t budget) : in_(in), budget_(budget) {}
 
     GifLoad read() {
         GifLoad out;
@@ -207,18 +215,22 @@ public:
         if (screen.isEmpty())
             return refuse(QStringLiteral("the GIF's logical screen is %1 x %2 pixels")
                                    .arg(screen.width()).arg(screen.height()));
-        if (std::int64_t(screen.width()) * screen.height() > kGifMaxScreenPixels)
-            return refuse(QStringLiteral("the GIF's logical screen of %1 x %2 pixels is larger than the "
-                                              "import can hold (%3 pixels)")
-                                   .arg(screen.width()).arg(screen.height()).arg(kGifMaxScreenPixels));
+        used_ = GifAnimation::screenBytes(screen);
+        if (used_ > budget_)
+            return refuse(QStringLiteral("the GIF's logical screen of %1 x %2 pixels would need %3, more than the "
+                                         "%4 an import may use")
+                              .arg(screen.width()).arg(screen.height())
+                              .arg(megabytes(used_), megabytes(budget_)));
 
         anim_.reset(new GifAnimation);
         anim_->composition_ = QImage(screen, kBitmapFormat);
         if (anim_->composition_.isNull())
             return refuse(QStringLiteral("there is not enough memory for a %1 x %2 picture")
                                    .arg(screen.width()).arg(screen.height()));
-        anim_->composition_.fill(backgroundOf(gif.get()));
+        fillBackground(anim_->composition_, backgroundOf(gif.get()));
         anim_->thumbSize_ = thumbnailSize(screen, &anim_->thumbsShrunk_);
+        const QSize t = anim_->thumbSize_;
+        thumbBytes_ = std::size_t((3 * qsizetype(t.width()) + 3) & ~qsizetype(3)) * std::size_t(t.height()) + 3;
 
         QString stop;  // why reading ended before the trailer, if it did
         Control control;
@@ -278,9 +290,34 @@ private:
         return QStringLiteral("the GIF cannot be decoded (%1)").arg(giflibReason(code));
     }
 
+    // Damage met while reading the frame after the whole ones, named by its place.
+    QString damaged(const QString& reason) const {
+        const int whole = anim_->frameCount();
+        if (whole == 0) return QStringLiteral("the GIF's first frame is damaged (%1)").arg(reason);
+        return QStringLiteral("the GIF is damaged after frame %1 (%2)").arg(whole).arg(reason);
+    }
+
     QString damage(GifFileType* gif) const {
         if (!in_.fileError.isEmpty()) return in_.fileError;
-        return QStringLiteral("the GIF is damaged after frame %1 (%2)").arg(anim_->frameCount()).arg(giflibReason(gif->Error));
+        return damaged(giflibReason(gif->Error));
+    }
+
+    QString overBudget(std::int64_t need) const {
+        return QStringLiteral("frame %1 would bring the import to %2, more than the %3 it may use")
+            .arg(anim_->frameCount() + 1)
+            .arg(megabytes(need), megabytes(budget_));
+    }
+
+    // QImage::fill goes pixel by pixel through a 24-bit picture, seconds for a large screen: one
+    // row is filled so and copied down.
+    static void fillBackground(QImage& img, const QColor& c) {
+        uchar* first = img.scanLine(0);
+        for (int x = 0; x < img.width(); ++x) {
+            first[3 * x] = uchar(c.blue());
+            first[3 * x + 1] = uchar(c.green());
+            first[3 * x + 2] = uchar(c.red());
+        }
+        for (int y = 1; y < img.height(); ++y) std::memcpy(img.scanLine(y), first, std::size_t(3 * img.width()));
     }
 
     static QColor backgroundOf(const GifFileType* gif) {
@@ -311,69 +348,113 @@ private:
         if (transparent >= 0 && transparent < 256) colour[std::size_t(transparent)] = GifAnimation::kSkip;
     }
 
+    // How the image whose header was just read is decoded: straight into the frame when it lies
+    // wholly on the screen in row order, else through a scratch copy of its rows down to the last
+    // visible one (interlaced: all rows), of which the visible part is kept.
+    struct Layout {
+        std::size_t size = 0;     // visible pixels, kept
+        std::size_t scratch = 0;  // rows decoded on the way, not kept
+        bool direct = false;
+        int rows = 0;
+    };
+    static Layout layoutOf(const GifImageDesc& d, const QRect& rect) {
+        Layout l;
+        l.size = std::size_t(rect.width()) * std::size_t(rect.height());
+        l.direct = rect.width() == d.Width && rect.height() == d.Height && !d.Interlace;
+        l.rows = d.Interlace ? d.Height : rect.bottom() - d.Top + 1;
+        l.scratch = l.direct ? 0 : std::size_t(d.Width) * std::size_t(l.rows) + kGifLzwSlack;
+        return l;
+    }
+
     // Reads the image whose header was just read; false (with `stop` set) when it is damaged
-    // or would pass the memory bound, and then the frame is not kept.
+    // or would pass the budget, and then the frame is not kept.
     bool readFrame(GifFileType* gif, int transparent, QString& stop) {
         const GifImageDesc& d = gif->Image;
         GifAnimation::Frame f;
         const QRect whole(d.Left, d.Top, d.Width, d.Height);
         f.rect = (d.Width > 0 && d.Height > 0) ? whole & anim_->composition_.rect() : QRect();
         if (f.rect.isEmpty()) f.rect = QRect();
-        int codeSize = 0;
-        if (!readImageData(gif, f.rect.isEmpty() ? nullptr : &data_, codeSize)) {
-            stop = damage(gif);
+        const Layout l = f.rect.isEmpty() ? Layout{} : layoutOf(d, f.rect);
+        // The frame's pixels and thumbnail stay; the scratch rows and the data only while it is
+        // decoded.
+        const std::int64_t kept =
+            std::int64_t(l.size + (l.direct ? kGifLzwSlack : 0) + thumbBytes_ + sizeof(GifAnimation::Frame));
+        const std::int64_t need = used_ + kept + std::int64_t(std::max(l.scratch, rows_.capacity()) + data_.capacity());
+        if (need > budget_) {
+            stop = overBudget(need);
             return false;
         }
+        int codeSize = 0;
+        if (!readImageData(gif, !f.rect.isEmpty(), need, codeSize, stop)) return false;
         fillColours(gif, transparent, codeSize, f.colour);
-        if (!f.rect.isEmpty() && !decodeFrame(d, codeSize, f, stop)) return false;
+        if (!f.rect.isEmpty() && !decodeFrame(d, codeSize, l, f, stop)) return false;
         anim_->frames_.push_back(std::move(f));
         if (!addThumbnail()) {
             anim_->frames_.pop_back();
             stop = QStringLiteral("there is not enough memory for more frames");
             return false;
         }
+        used_ += kept;
         return true;
     }
 
-    // Decodes the visible part of the image: straight into the frame when the image lies wholly
-    // on the screen in row order, else through a scratch copy of the rows down to the last
-    // visible one (interlaced: all rows), of which the visible part is kept.
-    bool decodeFrame(const GifImageDesc& d, int codeSize, GifAnimation::Frame& f, QString& stop) {
-        const std::size_t size = std::size_t(f.rect.width()) * std::size_t(f.rect.height());
-        const bool direct = f.rect.width() == d.Width && f.rect.height() == d.Height && !d.Interlace;
-        const int rows = d.Interlace ? d.Height : f.rect.bottom() - d.Top + 1;
-        const std::size_t scratch = direct ? 0 : std::size_t(d.Width) * std::size_t(rows);
-        if (kept_ + size > kGifMaxKeptBytes) {
-            stop = QStringLiteral("the frames after them would need more than %1 MB").arg(kGifMaxKeptBytes >> 20);
+    // The compressed data of the current image, its sub-blocks back to back in data_ (or passed
+    // over when not kept), and its LZW code size. `need` counts data_ as it is; while it grows,
+    // its old and new buffers both count.
+    bool readImageData(GifFileType* gif, bool keep, std::int64_t need, int& codeSize, QString& stop) {
+        GifByteType* block = nullptr;
+        data_.clear();
+        if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) {
+            stop = damage(gif);
             return false;
         }
-        if (scratch > std::size_t(kGifMaxScreenPixels)) {
-            stop = QStringLiteral("frame %1 is larger than the import can hold").arg(anim_->frameCount() + 1);
-            return false;
+        while (block) {
+            if (keep) {
+                const std::size_t want = data_.size() + block[0], had = data_.capacity();
+                if (want > had) {
+                    const std::size_t grown = std::max({want, 2 * had, std::size_t(64) << 10});
+                    if (need + std::int64_t(grown) > budget_) {
+                        stop = overBudget(need + std::int64_t(grown));
+                        return false;
+                    }
+                    data_.reserve(grown);
+                    need += std::int64_t(grown - had);
+                }
+                data_.insert(data_.end(), block + 1, block + 1 + block[0]);
+            }
+            if (DGifGetCodeNext(gif, &block) != GIF_OK) {
+                stop = damage(gif);
+                return false;
+            }
         }
-        std::uint8_t* pixels = anim_->store_.take(size + (direct ? kGifLzwSlack : 0));
+        return true;
+    }
+
+    bool decodeFrame(const GifImageDesc& d, int codeSize, const Layout& l, GifAnimation::Frame& f, QString& stop) {
+        std::uint8_t* pixels = anim_->store_.take(l.size + (l.direct ? kGifLzwSlack : 0));
         if (!pixels) {
             stop = QStringLiteral("there is not enough memory for more frames");
             return false;
         }
         f.pixels = pixels;
-        if (!direct && scratch + kGifLzwSlack > rows_.size()) rows_.resize(scratch + kGifLzwSlack);
-        std::uint8_t* out = direct ? pixels : rows_.data();
-        if (!decodeGifLzw(data_, codeSize, out, direct ? size : scratch)) {
-            stop = QStringLiteral("the GIF is damaged after frame %1 (its image data cannot be decoded)")
-                       .arg(anim_->frameCount());
+        if (l.scratch > rows_.size()) {
+            rows_ = {};  // freed first: the old rows and the new must not be held together
+            rows_.resize(l.scratch);
+        }
+        std::uint8_t* out = l.direct ? pixels : rows_.data();
+        if (!decodeGifLzw(data_, codeSize, out, l.direct ? l.size : l.scratch - kGifLzwSlack)) {
+            stop = damaged(QStringLiteral("its image data cannot be decoded"));
             return false;
         }
-        if (!direct) {
+        if (!l.direct) {
             const int cut = f.rect.left() - d.Left;
-            for (int r = 0; r < rows; ++r) {
+            for (int r = 0; r < l.rows; ++r) {
                 const int y = d.Top + (d.Interlace ? interlacedRow(r, d.Height) : r);
                 if (y < f.rect.top() || y > f.rect.bottom()) continue;
                 std::memcpy(pixels + std::size_t(y - f.rect.top()) * std::size_t(f.rect.width()),
                             rows_.data() + std::size_t(r) * std::size_t(d.Width) + cut, std::size_t(f.rect.width()));
             }
         }
-        kept_ += size;
         return true;
     }
 
@@ -383,7 +464,7 @@ private:
         const int i = anim_->frameCount() - 1;
         const QSize size = anim_->thumbSize_;
         const qsizetype bpl = (3 * qsizetype(size.width()) + 3) & ~qsizetype(3);
-        std::uint8_t* raw = anim_->store_.take(std::size_t(bpl) * std::size_t(size.height()) + 3);
+        std::uint8_t* raw = anim_->store_.take(thumbBytes_);
         if (!raw) return false;
         auto* bits = reinterpret_cast<uchar*>((reinterpret_cast<std::uintptr_t>(raw) + 3) & ~std::uintptr_t(3));
         QImage thumb(bits, size.width(), size.height(), bpl, kBitmapFormat);
@@ -420,28 +501,30 @@ private:
     }
 
     Input& in_;
+    const std::int64_t budget_;
+    std::int64_t used_ = 0;  // screen pictures, kept frames and thumbnails
+    std::size_t thumbBytes_ = 0;
     std::unique_ptr<GifAnimation> anim_;
     std::vector<std::uint8_t> data_;  // the current image's LZW data
     std::vector<std::uint8_t> rows_;  // decoded rows of an image not kept whole
-    std::size_t kept_ = 0;
 };
 
-GifLoad LoadGIF(std::span<const std::uint8_t> bytes) {
+GifLoad LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget) {
     Input in;
     in.bytes = bytes;
-    return GifReader(in).read();
+    return GifReader(in, budget).read();
 }
 
-GifLoad LoadGIF(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+GifLoad LoadGIF(const QString& path, std::int64_t budget) {
+    RegularFile file(path);
+    if (!file.isOpen()) {
         GifLoad out;
-        out.error = file.errorString();
+        out.error = file.error();
         return out;
     }
     Input in;
     in.file = &file;
-    return GifReader(in).read();
+    return GifReader(in, budget).read();
 }
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "import/blockstore.h"
+#include "import/importbudget.h"
 
 #include <QImage>
 #include <QRect>
@@ -27,9 +28,6 @@ namespace vorn {
 constexpr int kGifMaxFrames = 512;  // the thumbnail table's size; later frames are not loaded
 constexpr int kThumbMaxWidth = 160;
 constexpr int kThumbMaxHeight = 80;
-// Loads beyond these are refused or cut short, so a small hostile file cannot claim gigabytes.
-constexpr std::int64_t kGifMaxScreenPixels = std::int64_t(8192) * 8192;
-constexpr std::size_t kGifMaxKeptBytes = std::size_t(1) << 30;
 
 // Thumbnail size of a logical screen, in single precision with halves to the even neighbour:
 // wider than 160 scales to 160 wide, then higher than 80 scales to 80 high (320 x 240 gives
@@ -49,6 +47,9 @@ public:
     const QImage& composition() const { return composition_; }
     // Bytes of the frames, thumbnails and composition (the frames' store reserves up to one block more).
     std::size_t keptBytes() const;
+    // What the import counts against its budget before any frame: the composition and the
+    // full-frame picture the dialog takes from it.
+    static std::int64_t screenBytes(QSize screen);
 
     // Draws frame `Frame` onto the composition; an index outside 0..frameCount()-1 draws nothing.
     void drawFrame(int Frame);
@@ -98,14 +99,16 @@ struct GifLoad {
 };
 
 // LoadGIF: reads a GIF record by record, draws every frame onto a fresh composition (filled with
-// the background colour, black without one) and makes its thumbnail. Refused: a file that cannot
-// be read or decoded before two whole frames, a logical screen of zero or more than
-// kGifMaxScreenPixels pixels, a GIF of no frame or one frame. Kept with a notice: the first 512
-// frames of a longer GIF, the whole frames before damage, the frames within kGifMaxKeptBytes.
-// Mended silently: frames clipped to the logical screen (zero-sized or outside ones draw
-// nothing), indices beyond the colour table leave the pixel as it was, a frame without any colour
-// table is read as grey levels.
-GifLoad LoadGIF(const QString& path);
-GifLoad LoadGIF(std::span<const std::uint8_t> bytes);
+// the background colour, black without one) and makes its thumbnail. Everything kept (the screen
+// pictures, each frame's pixels on the screen and its thumbnail) and each frame's data while it is
+// decoded stay within `budget`; whether the next frame fits is known from its header, before its
+// data is read. Refused: a file that cannot be read or decoded before two whole frames, a logical
+// screen of zero pixels or too large for the budget, a GIF of no frame or one frame. Kept with a
+// notice: the first 512 frames of a longer GIF, the whole frames before damage, the frames that
+// fit the budget. Mended silently: frames clipped to the logical screen (zero-sized or outside
+// ones draw nothing), indices beyond the colour table leave the pixel as it was, a frame without
+// any colour table is read as grey levels.
+GifLoad LoadGIF(const QString& path, std::int64_t budget = kImportBudget);
+GifLoad LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget = kImportBudget);
 
 }  // namespace vorn

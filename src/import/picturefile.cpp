@@ -1,13 +1,15 @@
 #include "import/picturefile.h"
 
+#include "image/regularfile.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -201,22 +203,174 @@ const char* formatName(PictureFormat f) {
 
 QString formatWord(PictureFormat f) { return QString::fromLatin1(formatName(f)).toUpper(); }
 
-bool tooLarge(QSize s, std::int64_t maxPixels) { return std::int64_t(s.width()) * s.height() > maxPixels; }
+std::uint16_t be16(Bytes b, qsizetype i) { return std::uint16_t(std::uint8_t(b[i]) << 8 | std::uint8_t(b[i + 1])); }
 
-QString sizeText(QSize s, std::int64_t maxPixels) {
-    return QStringLiteral("the picture is %1 x %2 pixels, more than the %3 megapixels a picture may have")
-        .arg(s.width())
-        .arg(s.height())
-        .arg(maxPixels >> 20);
+// ---- memory needs ----------------------------------------------------------------------------
+
+// Sides are capped so that the products below stay far inside 64 bits; a capped picture is
+// beyond any budget all the same.
+constexpr std::int64_t kSideCap = std::int64_t(1) << 24;
+
+std::int64_t pixelsOf(std::int64_t w, std::int64_t h) {
+    return std::clamp<std::int64_t>(w, 0, kSideCap) * std::clamp<std::int64_t>(h, 0, kSideCap);
 }
 
-// The decoders may allocate up to eight bytes a pixel of the limit (16-bit PNG), never more,
-// whatever a header states.
+QSize sizeOf(std::int64_t w, std::int64_t h) {
+    return QSize(int(std::clamp<std::int64_t>(w, 0, INT_MAX)), int(std::clamp<std::int64_t>(h, 0, INT_MAX)));
+}
+
+// A decoded picture of `bytesPerPixel` that is then copied into 32-bit RGB, unless it is 32-bit.
+std::int64_t withRgbCopy(std::int64_t pixels, int bytesPerPixel) {
+    return pixels * (bytesPerPixel == 4 ? 4 : bytesPerPixel + 4);
+}
+
+// PNG: 16-bit pictures decode at 8 bytes a pixel (grey without transparency at 2), grey and
+// palette pictures of up to 8 bits at 1, the others at 4.
+PictureNeed pngNeed(Bytes b) {
+    const qsizetype n = b.size();
+    if (n < 33 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return {};
+    const std::int64_t w = be32(b, 16), h = be32(b, 20);
+    const int depth = at(b, 24), colour = at(b, 25);
+    bool transparency = false;
+    for (qsizetype i = 8; i + 8 <= n;) {
+        if (std::memcmp(b.data() + i + 4, "IDAT", 4) == 0) break;
+        if (std::memcmp(b.data() + i + 4, "tRNS", 4) == 0) transparency = true;
+        i += 12 + qsizetype(be32(b, i));
+    }
+    const bool grey = colour == 0 || colour == 3;
+    const int bpp = depth == 16 ? (colour == 0 && !transparency ? 2 : 8) : grey ? 1 : 4;
+    return {sizeOf(w, h), withRgbCopy(pixelsOf(w, h), bpp)};
+}
+
+// JPEG: grey decodes at 1 byte a pixel, everything else at 4. A progressive or multi-scan picture
+// keeps every component's coefficients, 128 bytes an 8 x 8 block, until it is decoded; a picture
+// turned by a quarter is copied once more.
+PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
+    const qsizetype n = b.size();
+    struct Component {
+        int h = 1, v = 1;
+    };
+    std::vector<Component> components;
+    std::int64_t w = 0, h = 0;
+    bool progressive = false, sof = false, multiScan = false;
+    for (qsizetype i = 2; i + 4 <= n;) {
+        if (at(b, i) != 0xFF) break;
+        const std::uint8_t m = at(b, i + 1);
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        const qsizetype len = be16(b, i + 2);
+        const qsizetype body = i + 4;
+        const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (frame && !sof && body + 6 <= n) {
+            sof = true;
+            progressive = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+            h = be16(b, body + 1);
+            w = be16(b, body + 3);
+            const int count = at(b, body + 5);
+            for (int k = 0; k < count && body + 6 + 3 * k + 2 <= n; ++k) {
+                const std::uint8_t f = at(b, body + 6 + 3 * k + 1);
+                components.push_back({std::clamp(f >> 4, 1, 4), std::clamp(f & 15, 1, 4)});
+            }
+        } else if (m == 0xDA) {
+            multiScan = body < n && sof && at(b, body) < components.size();
+            break;
+        } else if (m == 0xD9) {
+            break;
+        }
+        i += 2 + len;
+    }
+    if (!sof) return {};
+    const std::int64_t pixels = pixelsOf(w, h);
+    const int out = components.size() == 1 ? 1 : 4;
+    std::int64_t beside = out == 1 ? 4 * pixels : 0;  // the copy into 32-bit RGB
+    if (progressive || multiScan) {
+        int hMax = 1, vMax = 1;
+        for (const Component& c : components) {
+            hMax = std::max(hMax, c.h);
+            vMax = std::max(vMax, c.v);
+        }
+        const auto blocks = [](std::int64_t side, int f, int fMax) {
+            const std::int64_t k = (std::min(side, kSideCap) * f + 8 * fMax - 1) / (8 * fMax);
+            return (k + f - 1) / f * f;
+        };
+        std::int64_t coefficients = 0;
+        for (const Component& c : components) coefficients += 128 * blocks(w, c.h, hMax) * blocks(h, c.v, vMax);
+        beside = std::max(beside, coefficients);
+    }
+    if (quarterTurn) beside = std::max(beside, out * pixels);
+    return {sizeOf(w, h), out * pixels + beside};
+}
+
+// BMP: up to 8 bits a pixel decode at 1 byte a pixel, the others at 4.
+PictureNeed bmpNeed(Bytes b) {
+    const BmpHeader h = bmpHeader(b);
+    if (!h.ok || h.width <= 0 || h.bits <= 0) return {};
+    return {sizeOf(h.width, h.height), withRgbCopy(pixelsOf(h.width, h.height), h.bits <= 8 ? 1 : 4)};
+}
+
+// GIF: the first image lands on a 32-bit picture of the logical screen (a side the screen states
+// as 0 takes the image's); an image to be restored afterwards keeps a second one.
+PictureNeed gifNeed(Bytes b) {
+    const qsizetype n = b.size();
+    if (n < 13) return {};
+    const auto table = [](std::uint8_t flags) { return flags & 0x80 ? qsizetype(3) << ((flags & 7) + 1) : 0; };
+    int disposal = 0;
+    bool control = false;
+    for (qsizetype i = 13 + table(at(b, 10)); i < n;) {
+        const std::uint8_t block = at(b, i++);
+        if (block == 0x21 && i < n) {
+            if (at(b, i) == 0xF9 && !control && i + 3 < n) {
+                control = true;
+                disposal = (at(b, i + 2) >> 2) & 7;
+            }
+            ++i;
+            while (i < n && at(b, i) != 0) i += 1 + at(b, i);
+            ++i;
+        } else if (block == 0x2C && i + 8 <= n) {
+            const std::int64_t w = le16(b, 6) ? le16(b, 6) : le16(b, i) + le16(b, i + 4);
+            const std::int64_t h = le16(b, 8) ? le16(b, 8) : le16(b, i + 2) + le16(b, i + 6);
+            return {sizeOf(w, h), pixelsOf(w, h) * (disposal == 3 ? 8 : 4)};
+        } else {
+            break;
+        }
+    }
+    return {};
+}
+
+// ICO: the first icon is decoded. A PNG icon is read out of the file and decoded as a PNG; other
+// icons are at most 256 x 256 pixels, which the decoder turns into 32-bit pictures with masks.
+PictureNeed icoNeed(Bytes b) {
+    if (b.size() < 22 || le16(b, 4) == 0) return {};
+    const std::int64_t offset = le32(b, 18), length = le32(b, 14);
+    if (offset < b.size() && startsWith(b.sliced(offset), "\x89PNG\r\n\x1A\n", 8)) {
+        const Bytes png = b.sliced(offset, std::min<std::int64_t>(length, b.size() - offset));
+        PictureNeed need = pngNeed(png);
+        if (need.size.isValid()) need.bytes += png.size();
+        return need;
+    }
+    const int w = at(b, 6) ? at(b, 6) : 256, h = at(b, 7) ? at(b, 7) : 256;
+    return {QSize(w, h), std::int64_t(w) * h * 12};
+}
+
+QString needText(QSize size, std::int64_t need, std::int64_t budget) {
+    return QStringLiteral("the picture is %1 x %2 pixels and would need %3 to load, more than the %4 an import may use")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(megabytes(need), megabytes(budget));
+}
+
+// The decoders' own bound on a single picture, beside the header-based one: whatever a header
+// states, no picture they allocate is larger than what is left of the budget.
 class AllocationLimit {
 public:
-    explicit AllocationLimit(std::int64_t maxPixels) : old_(QImageReader::allocationLimit()) {
-        const std::int64_t mb = (maxPixels * 8 + (1 << 20) - 1) >> 20;
-        QImageReader::setAllocationLimit(int(std::clamp<std::int64_t>(mb, 1, 2047)));
+    explicit AllocationLimit(std::int64_t bytes) : old_(QImageReader::allocationLimit()) {
+        QImageReader::setAllocationLimit(int(std::clamp<std::int64_t>(bytes >> 20, 1, 2047)));
     }
     ~AllocationLimit() { QImageReader::setAllocationLimit(old_); }
     AllocationLimit(const AllocationLimit&) = delete;
@@ -225,6 +379,22 @@ public:
 private:
     int old_;
 };
+
+bool quarterTurned(QImageReader& reader) {
+    return (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+}
+
+PictureNeed needOf(PictureFormat format, Bytes bytes, QImageReader& reader) {
+    switch (format) {
+    case PictureFormat::Png: return pngNeed(bytes);
+    case PictureFormat::Jpeg: return jpegNeed(bytes, quarterTurned(reader));
+    case PictureFormat::Bmp: return bmpNeed(bytes);
+    case PictureFormat::Gif: return gifNeed(bytes);
+    case PictureFormat::Ico: return icoNeed(bytes);
+    case PictureFormat::Unknown: break;
+    }
+    return {};
+}
 
 // 32-bit RGB with every alpha byte 0xFF: ICO and GIF pixels laid on black, the others' colour
 // taken as stored.
@@ -239,6 +409,21 @@ QImage opaqueRgb32(QImage img, PictureFormat f) {
     img.reinterpretAsFormat(QImage::Format_RGB32);
     return img;
 }
+
+// A reader of the one decoder the bytes name, over the bytes as they lie.
+struct Decoder {
+    QByteArray data;
+    QBuffer device{&data};
+    QImageReader reader;
+
+    Decoder(Bytes bytes, PictureFormat format) : data(QByteArray::fromRawData(bytes.data(), bytes.size())) {
+        device.open(QIODevice::ReadOnly);
+        reader.setDevice(&device);
+        reader.setFormat(formatName(format));
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(format == PictureFormat::Jpeg);
+    }
+};
 
 }  // namespace
 
@@ -288,7 +473,13 @@ bool pictureComplete(PictureFormat format, QByteArrayView bytes) {
     return true;
 }
 
-PictureLoad decodePicture(QByteArrayView bytes, std::int64_t maxPixels) {
+PictureNeed pictureNeed(QByteArrayView bytes) {
+    const PictureFormat format = sniffPictureFormat(bytes);
+    Decoder d(bytes, format);
+    return needOf(format, bytes, d.reader);
+}
+
+PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget) {
     PictureLoad out;
     if (bytes.isEmpty()) {
         out.error = QStringLiteral("the file is empty");
@@ -299,77 +490,65 @@ PictureLoad decodePicture(QByteArrayView bytes, std::int64_t maxPixels) {
         out.error = QStringLiteral("it is not a BMP, ICO, JPEG, PNG or GIF picture");
         return out;
     }
-    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QBuffer device(&data);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device, formatName(format));
-    reader.setAutoDetectImageFormat(false);  // only the decoder the content names
-    reader.setAutoTransform(format == PictureFormat::Jpeg);
-    out.headerSize = reader.size();
-    if (!out.headerSize.isValid() && format == PictureFormat::Bmp) {
-        // The BMP decoder states no size for a picture it will not read; the header still can.
-        const BmpHeader h = bmpHeader(bytes);
-        if (h.ok && h.width > 0 && h.width <= INT_MAX && h.height > 0 && h.height <= INT_MAX)
-            out.headerSize = QSize(int(h.width), int(h.height));
+    const QString word = formatWord(format);
+    const QString cutShort = QStringLiteral("the file ends before its %1 picture does").arg(word);
+    // JPEG and GIF decoders fill what is missing (grey, and transparent that comes out black);
+    // other decoders may leave rows unwritten, so those files are refused before decoding.
+    const bool complete = pictureComplete(format, bytes);
+    if (!complete && format != PictureFormat::Jpeg && format != PictureFormat::Gif) {
+        out.error = cutShort;
+        return out;
     }
-    if (out.headerSize.isValid() && tooLarge(out.headerSize, maxPixels)) {
-        out.error = sizeText(out.headerSize, maxPixels);
+    Decoder d(bytes, format);
+    const PictureNeed need = needOf(format, bytes, d.reader);
+    out.headerSize = need.size;
+    if (bytes.size() + need.bytes > budget) {
+        out.error = needText(need.size, bytes.size() + need.bytes, budget);
         return out;
     }
     QImage img;
     bool read = false;
     {
-        const AllocationLimit limit(maxPixels);
-        read = reader.read(&img) && !img.isNull();
+        const AllocationLimit limit(budget - bytes.size());
+        read = d.reader.read(&img) && !img.isNull();
     }
-    const bool complete = pictureComplete(format, bytes);
-    const QString word = formatWord(format);
-    const QString cutShort = QStringLiteral("the file ends before its %1 picture does").arg(word);
     if (!read) {
-        out.error = complete ? QStringLiteral("its %1 picture cannot be decoded (%2)").arg(word, reader.errorString())
+        out.error = complete ? QStringLiteral("its %1 picture cannot be decoded (%2)").arg(word, d.reader.errorString())
                              : cutShort;
         return out;
     }
-    if (tooLarge(img.size(), maxPixels)) {  // a header that stated less than the picture holds
-        out.error = sizeText(img.size(), maxPixels);
-        return out;
-    }
-    if (!complete) {
-        // JPEG and GIF decoders fill what is missing (grey, and transparent that comes out
-        // black); other decoders may leave rows unwritten, so those files are refused.
-        if (format != PictureFormat::Jpeg && format != PictureFormat::Gif) {
-            out.error = cutShort;
+    // A header that stated less than the picture holds, or none that could be read: the need
+    // scaled to what came out, at the most any format takes a pixel when unknown.
+    const std::int64_t pixels = pixelsOf(img.width(), img.height());
+    const std::int64_t stated = pixelsOf(need.size.width(), need.size.height());
+    if (pixels > stated) {
+        const std::int64_t used = bytes.size() + (stated > 0 ? need.bytes / stated * pixels : 12 * pixels);
+        if (used > budget) {
+            out.error = needText(img.size(), used, budget);
             return out;
         }
+    }
+    if (!complete)
         out.warning = cutShort + (format == PictureFormat::Jpeg ? QStringLiteral("; its missing part is grey")
                                                                 : QStringLiteral("; its missing part is black"));
-    }
     out.picture = opaqueRgb32(std::move(img), format);
     return out;
 }
 
-PictureLoad loadPictureFile(const QString& path, std::int64_t maxPixels) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        PictureLoad out;
-        out.error = file.errorString();
+PictureLoad loadPictureFile(const QString& path, std::int64_t budget) {
+    // Read whole before decoding: a file cut or rewritten meanwhile changes nothing decoded.
+    const FileRead file = readRegularFile(path, std::size_t(std::max<std::int64_t>(budget, 0)), Longer::Refuse);
+    PictureLoad out;
+    if (file.status == FileRead::Failed) {
+        out.error = file.error;
         return out;
     }
-    const qint64 size = file.size();
-    if (size > 0) {
-        if (const uchar* mapped = file.map(0, size)) {
-            PictureLoad out = decodePicture(QByteArrayView(mapped, size), maxPixels);
-            file.unmap(const_cast<uchar*>(mapped));
-            return out;
-        }
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        PictureLoad out;
-        out.error = file.errorString();
+    if (file.status == FileRead::TooLong) {
+        out.error = QStringLiteral("the file is %1, more than the %2 an import may use")
+                        .arg(megabytes(file.size), megabytes(budget));
         return out;
     }
-    return decodePicture(bytes, maxPixels);
+    return decodePicture(file.bytes, budget);
 }
 
 }  // namespace vorn

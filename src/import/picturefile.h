@@ -1,9 +1,11 @@
 // Picture files for import (BMP, ICO, JPEG, PNG, the first image of a GIF): the file's
 // extension decides whether it is loaded and how it is described, its content decides the
-// decoder. A picture larger than the limit is refused from its header before anything is
-// allocated for it, and a file that ends before its picture does is caught, so a failed load
-// never hands back memory the decoder did not fill.
+// decoder. A picture whose decoding would take the import past its memory budget is refused from
+// its header before anything is allocated for it, and a file that ends before its picture does is
+// caught before decoding, so a failed load never hands back memory the decoder did not fill.
 #pragma once
+
+#include "import/importbudget.h"
 
 #include <QByteArrayView>
 #include <QImage>
@@ -26,8 +28,15 @@ QString pictureFormatText(PictureExt ext);
 enum class PictureFormat { Unknown, Bmp, Ico, Jpeg, Png, Gif };
 PictureFormat sniffPictureFormat(QByteArrayView bytes);
 
-// The largest picture the import decodes: 256 megapixels (1 GiB at four bytes a pixel).
-constexpr std::int64_t kMaxPicturePixels = std::int64_t(256) << 20;
+// What decoding a picture takes at its peak, as its header states it: the picture in the
+// decoder's own format and what the decoder keeps beside it (a progressive JPEG's coefficients),
+// or the copies that turn it upright and into 32-bit RGB, whichever is more. The file's own bytes
+// are not included.
+struct PictureNeed {
+    QSize size;              // the size the header states; invalid when it cannot be read
+    std::int64_t bytes = 0;  // 0 when the size is unknown
+};
+PictureNeed pictureNeed(QByteArrayView bytes);
 
 struct PictureLoad {
     // 32-bit RGB (bytes blue, green, red, 0xFF), or null when the load failed.
@@ -44,10 +53,12 @@ struct PictureLoad {
 
 // Decodes picture bytes. ICO and GIF pixels are laid on black (transparent pixels come out
 // black); the colour of BMP and PNG pixels is taken as stored, whatever their alpha. JPEG
-// pictures are turned upright as their orientation tag says.
-PictureLoad decodePicture(QByteArrayView bytes, std::int64_t maxPixels = kMaxPicturePixels);
-// Reads the file and decodes it as above; a file that cannot be read gives its reason.
-PictureLoad loadPictureFile(const QString& path, std::int64_t maxPixels = kMaxPicturePixels);
+// pictures are turned upright as their orientation tag says. The bytes and their decoding together
+// stay within `budget`.
+PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget = kImportBudget);
+// Reads the regular file into memory (never more than the budget allows) and decodes it as above;
+// a file that cannot be read gives its reason.
+PictureLoad loadPictureFile(const QString& path, std::int64_t budget = kImportBudget);
 
 // False when the bytes end before the picture of that format does (a file cut short).
 // Bytes that do not follow the format at all are left to the decoder and count as complete.

@@ -17,6 +17,7 @@
 #include "picturebytes.h"
 #include "support/newimages.h"
 #include "support/mainwindow.h"
+#include "support/hostilefiles.h"
 #include "support/scriptedprompts.h"
 
 #include <QCheckBox>
@@ -201,22 +202,33 @@ TEST_F(FormImportTest, BadFilesAreReportedAndChangeNothing) {
     load(file(QStringLiteral("good.bmp"), encoded(pattern(), "bmp")));
     const QImage source = form->source(), dest = form->destination();
     const Labels before = labels();
-    QByteArray huge = encoded(photo(8, 8), "jpeg");
-    const qsizetype sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
-    huge[sof + 5] = huge[sof + 7] = char(0xEA);  // 60000 x 60000
-    huge[sof + 6] = huge[sof + 8] = char(0x60);
+    const NamedPipe pipe(dir.filePath(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("null.png"))));
+    sparseFile(dir.filePath(QStringLiteral("sparse.png")), encoded(pattern(), "png"), qint64(8) << 30);
     struct Case {
         const char* name;
-        QByteArray bytes;
+        QByteArray bytes;  // the file's content, unless it is made above
         const char* reason;
     } cases[] = {
         {"empty.png", QByteArray(), "the file is empty"},
         {"notes.gif", QByteArray("just some text"), "it is not a BMP, ICO, JPEG, PNG or GIF picture"},
         {"cut.png", encoded(pattern(), "png").chopped(40), "the file ends before its PNG picture does"},
-        {"huge.jpg", huge, "the picture is 60000 x 60000 pixels, more than the 256 megapixels a picture may have"},
+        {"huge.jpg", withJpegSize(encoded(photo(8, 8), "jpeg"), 60000, 60000),
+         "the picture is 60000 x 60000 pixels and would need 13733 MB to load, more than the 512 MB an import may use"},
+        {"progressive.jpg", withJpegSize(progressiveJpeg(photo(16, 16)), 16384, 16384),
+         "the picture is 16384 x 16384 pixels and would need 1793 MB to load, more than the 512 MB an import may use"},
+        {"deep.png", pngClaiming(16384, 16384, 16, 6),
+         "the picture is 16384 x 16384 pixels and would need 3073 MB to load, more than the 512 MB an import may use"},
+        {"runs.bmp", bmpClaiming(16384, 16384, 8, 1, QByteArray("\0\1", 2)),
+         "the picture is 16384 x 16384 pixels and would need 1281 MB to load, more than the 512 MB an import may use"},
+        {"short.bmp", bmpClaiming(16384, 16384, 24, 0, QByteArray(64, '\0')), "the file ends before its BMP picture does"},
+        {"pipe.png", {}, "it is a named pipe, not a regular file"},
+        {"null.png", {}, "it is a device, not a regular file"},
+        {"sparse.png", {}, "the file is 8192 MB, more than the 512 MB an import may use"},
     };
     for (const Case& c : cases) {
-        const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        const QString name = QString::fromLatin1(c.name);
+        const QString path = QFileInfo::exists(dir.filePath(name)) ? dir.filePath(name) : file(name, c.bytes);
         load(path);
         ASSERT_FALSE(prompts.errors.isEmpty()) << c.name;
         EXPECT_EQ(prompts.errors.last(), readErrorText(path, QString::fromLatin1(c.reason))) << c.name;
@@ -227,6 +239,52 @@ TEST_F(FormImportTest, BadFilesAreReportedAndChangeNothing) {
     const QString missing = dir.filePath(QStringLiteral("gone.png"));
     load(missing);
     EXPECT_EQ(prompts.errors.last(), readErrorText(missing, QStringLiteral("No such file or directory")));
+}
+
+namespace {
+
+// Prompts that cut the chosen file to half its length as the file dialog hands it over.
+class CuttingPrompts final : public Prompts {
+public:
+    explicit CuttingPrompts(ScriptedPrompts& inner) : inner_(inner) {}
+    bool ask(const QString& q) override { return inner_.ask(q); }
+    bool confirm(const QString& q) override { return inner_.confirm(q); }
+    void report(const QString& t) override { inner_.report(t); }
+    void error(const QString& t) override { inner_.error(t); }
+    QString openFile(const FileDialogSpec& s) override {
+        const QString path = inner_.openFile(s);
+        QFile::resize(path, QFileInfo(path).size() / 2);
+        return path;
+    }
+    QString saveFile(const FileDialogSpec& s) override { return inner_.saveFile(s); }
+    bool chooseFont(QFont& f) override { return inner_.chooseFont(f); }
+
+private:
+    ScriptedPrompts& inner_;
+};
+
+}  // namespace
+
+TEST_F(FormImportTest, APictureCutBetweenTheChoiceAndTheLoadOrDuringItNeverFaults) {
+    const QByteArray jpeg = jpegWarningEarly();
+    const QString during = file(QStringLiteral("during.jpg"), jpeg);
+    {
+        const CutAtFirstMessage cutter(during);
+        load(during);
+        EXPECT_TRUE(cutter.cut()) << "the decoder sent no message";
+    }
+    EXPECT_EQ(QFileInfo(during).size(), 0);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << str(prompts.errors.join(' '));
+    EXPECT_TRUE(prompts.reports.isEmpty()) << str(prompts.reports.join(' '));
+    EXPECT_EQ(form->source(), decodePicture(jpeg).picture);  // as the file was read
+
+    CuttingPrompts cutting(prompts);
+    TFormImport cutForm(*state, cutting, dir.path());
+    const QString atChoice = file(QStringLiteral("choice.png"), encoded(photo(200, 100), "png"));
+    prompts.files.push_back(atChoice);
+    cutForm.btnImportPicture->click();
+    EXPECT_EQ(prompts.errors.last(), readErrorText(atChoice, QStringLiteral("the file ends before its PNG picture does")));
+    EXPECT_EQ(cutForm.source().size(), QSize(128, 64));
 }
 
 TEST_F(FormImportTest, ACutShortJpegLoadsWithAWarning) {

@@ -13,6 +13,7 @@
 #include "support/filebytes.h"
 #include "support/mainwindow.h"
 #include "support/newimages.h"
+#include "support/hostilefiles.h"
 #include "support/scriptedprompts.h"
 
 #include <QCheckBox>
@@ -67,6 +68,18 @@ Bytes patternFrames(int frames, int w, int h) {
         spec.frames.push_back(f);
     }
     return makeGif(spec);
+}
+
+// `frames` copies of one full-screen frame of a single colour.
+Bytes repeatedFrame(int w, int h, int frames) {
+    GifWriter writer(w, h, distinctPalette());
+    writer.image(0, 0, w, h, [w](int, GifPixelType* out) { std::fill_n(out, w, GifPixelType(5)); });
+    const Bytes one = writer.finish();
+    const auto image = one.begin() + 13 + globalTableBytes(one);
+    Bytes out(one.begin(), image);
+    for (int i = 0; i < frames; ++i) out.insert(out.end(), image, one.end() - 1);
+    out.push_back(0x3B);
+    return out;
 }
 
 std::unique_ptr<GifAnimation> reference(const Bytes& bytes) {
@@ -483,10 +496,23 @@ TEST_F(FormImportAnimTest, GifsThatCannotBeReadAreReportedAndChangeNothing) {
         EXPECT_EQ(prompts.errors.last(), readErrorText(path, expected.error)) << c.name;
         EXPECT_EQ(shown(), before) << c.name;
     }
-    const QString missing = dir.filePath(QStringLiteral("gone.gif"));
-    load(missing);
-    EXPECT_EQ(prompts.errors.last(), readErrorText(missing, QStringLiteral("No such file or directory")));
-    EXPECT_EQ(shown(), before);
+    const NamedPipe pipe(dir.filePath(QStringLiteral("pipe.gif")));
+    struct Refusal {
+        QString path;
+        const char* reason;
+    } refusals[] = {
+        {dir.filePath(QStringLiteral("gone.gif")), "No such file or directory"},
+        {dir.filePath(QStringLiteral("pipe.gif")), "it is a named pipe, not a regular file"},
+        // The screen with the dialog's copy of it takes 384 MB, the first frame 64 MB more.
+        {file(QStringLiteral("large.gif"), repeatedFrame(8192, 8192, 40)),
+         "frame 2 would bring the import to 513 MB, more than the 512 MB it may use"},
+    };
+    for (const Refusal& r : refusals) {
+        load(r.path);
+        ASSERT_FALSE(prompts.errors.isEmpty()) << r.reason;
+        EXPECT_EQ(prompts.errors.last(), readErrorText(r.path, QString::fromLatin1(r.reason)));
+        EXPECT_EQ(shown(), before) << r.reason;
+    }
     EXPECT_TRUE(prompts.reports.isEmpty());
 }
 

@@ -224,7 +224,8 @@ TEST(GifLoadBadInput, RefusalsGiveAReasonAndNoAnimation) {
         {"one frame", oneFrame, "single frame"},
         {"one frame without trailer", Bytes(oneFrame.begin(), oneFrame.end() - 1), "single frame"},
         {"zero-sized screen", withScreen(good, 0, 3), "0 x 3 pixels"},
-        {"huge screen", withScreen(good, 65535, 65535), "larger than the import can hold"},
+        {"huge screen", withScreen(good, 65535, 65535),
+         "the GIF's logical screen of 65535 x 65535 pixels would need 24576 MB, more than the 512 MB an import may use"},
         {"damage in the second frame", Bytes(twoFrames.begin(), twoFrames.end() - 3), "damaged after frame 1"},
     };
     for (const Case& c : cases) {
@@ -252,6 +253,69 @@ TEST(GifLoadBadInput, DamageAfterTwoWholeFramesKeepsThemWithANotice) {
     ASSERT_TRUE(noTrailer.gif);
     EXPECT_EQ(noTrailer.gif->frameCount(), 4);
     EXPECT_TRUE(noTrailer.notice.isEmpty());
+}
+
+TEST(GifLoadBadInput, DamageIsToldInWordsWithFramesCountedFromOne) {
+    GifSpec spec = layeredSpec();
+    spec.frames.resize(2);
+    const Bytes two = makeGif(spec);
+    // A third image descriptor and then the end: its data, code size first, never comes.
+    Bytes cut(two.begin(), two.end() - 1);
+    cut.insert(cut.end(), {0x2C, 0, 0, 0, 0, 6, 0, 3, 0, 0});
+    const GifLoad r = load(cut);
+    ASSERT_TRUE(r.gif) << r.error.toStdString();
+    EXPECT_EQ(r.notice.toStdString(),
+              "Only the first 2 frames of the GIF were loaded: the GIF is damaged after frame 2 (its data ends early).");
+
+    const std::size_t firstData = 13 + std::size_t(globalTableBytes(two)) + 8 + 10;  // control block, descriptor
+    const GifLoad first = load(Bytes(two.begin(), two.begin() + std::ptrdiff_t(firstData) + 3));
+    EXPECT_FALSE(first.gif);
+    EXPECT_EQ(first.error.toStdString(), "the GIF's first frame is damaged (its data ends early)");
+}
+
+// A GIF of `frames` frames covering a 1000 x 1000 screen, each one colour, or noise that barely
+// compresses.
+Bytes bigFrames(int frames, bool noise = false) {
+    std::vector<TColor> colours(256);
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = TColor(i * 0x010307u);
+    GifWriter w(1000, 1000, colours);
+    std::mt19937 random(7);
+    for (int i = 0; i < frames; ++i)
+        w.image(0, 0, 1000, 1000, [&](int, GifPixelType* out) {
+            for (int x = 0; x < 1000; ++x) out[x] = GifPixelType(noise ? random() : unsigned(i));
+        });
+    return w.finish();
+}
+
+TEST(GifLoadBadInput, TheBudgetKeepsTheFramesThatFitOrRefusesTheGif) {
+    // The screen and the dialog's copy of it take 6 MB, each frame 1 MB with its thumbnail.
+    const Bytes five = bigFrames(5);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::int64_t budget;
+        int frames;         // 0: refused
+        const char* text;   // the notice, or the error when refused
+    };
+    const std::vector<Case> cases{
+        {"every frame fits", five, 12 << 20, 5, ""},
+        {"four fit", five, 10 << 20, 4,
+         "Only the first 4 frames of the GIF were loaded: frame 5 would bring the import to 11 MB, more than the "
+         "10 MB it may use."},
+        {"one fits", five, 7 << 20, 0, "frame 2 would bring the import to 8 MB, more than the 7 MB it may use"},
+        {"the screen does not fit", five, 5 << 20, 0,
+         "the GIF's logical screen of 1000 x 1000 pixels would need 6 MB, more than the 5 MB an import may use"},
+        {"the data of a frame does not fit", bigFrames(1, true), 8 << 20, 0,
+         "frame 1 would bring the import to 9 MB, more than the 8 MB it may use"},
+    };
+    for (const Case& c : cases) {
+        const GifLoad r = LoadGIF(std::span<const std::uint8_t>(c.bytes), c.budget);
+        EXPECT_EQ(r.gif ? r.gif->frameCount() : 0, c.frames) << c.name;
+        EXPECT_EQ((r.gif ? r.notice : r.error).toStdString(), c.text) << c.name;
+        if (r.gif) {
+            EXPECT_LE(std::int64_t(r.gif->keptBytes()) + r.gif->composition().sizeInBytes(), c.budget) << c.name;
+        }
+    }
 }
 
 TEST(GifLoadBadInput, MoreThan512FramesKeepTheFirst512) {

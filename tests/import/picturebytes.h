@@ -13,6 +13,8 @@
 #include <gif_lib.h>
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace vorn::test {
@@ -70,5 +72,94 @@ inline QImage photo(int w, int h) {
     return img;
 }
 
+// A JPEG with stray bytes before its scan: its decoder warns while most of the file is still to
+// be decoded.
+inline QByteArray jpegWarningEarly() {
+    QByteArray jpeg = encoded(photo(512, 512), "jpeg");
+    return jpeg.insert(jpeg.indexOf(QByteArray("\xFF\xDA", 2)), QByteArray(3, '\0'));
+}
+
+// ---- headers that claim more than the file holds --------------------------------------------
+
+// Bytes of the given values (each taken modulo 256).
+inline QByteArray raw(std::initializer_list<long long> values) {
+    QByteArray out;
+    for (long long v : values) out += char(v);
+    return out;
+}
+
+// The JPEG `jpeg` with its frame header stating w x h.
+inline QByteArray withJpegSize(QByteArray jpeg, int w, int h) {
+    qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0) sof = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+    jpeg[sof + 5] = char(h >> 8);
+    jpeg[sof + 6] = char(h);
+    jpeg[sof + 7] = char(w >> 8);
+    jpeg[sof + 8] = char(w);
+    return jpeg;
+}
+
+// A small JPEG written progressively (its coefficients kept whole while it is decoded).
+inline QByteArray progressiveJpeg(const QImage& img) {
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, "jpeg");
+    w.setProgressiveScanWrite(true);
+    w.write(img);
+    return out;
+}
+
+// The JPEG `jpeg` with an orientation tag (1..8) in front of its own segments.
+inline QByteArray withOrientation(const QByteArray& jpeg, int orientation) {
+    const QByteArray tiff = QByteArray("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) +
+                            char(orientation) + QByteArray(6, '\0');
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    const qsizetype len = app1.size() + 2;
+    return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + char(len >> 8) + char(len) + app1 + jpeg.mid(2);
+}
+
+inline QByteArray pngChunk(const char* type, const QByteArray& data) {
+    QByteArray c = QByteArray(type, 4) + data;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char ch : c) {
+        crc ^= std::uint8_t(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    auto be = [](std::uint32_t v) { return raw({v >> 24, v >> 16, v >> 8, v}); };
+    return be(std::uint32_t(data.size())) + c + be(crc);
+}
+
+// A PNG that states w x h at `depth` bits of colour type `colour` and holds one empty row.
+inline QByteArray pngClaiming(int w, int h, int depth, int colour) {
+    QByteArray ihdr;
+    for (int v : {w, h}) ihdr += raw({v >> 24, v >> 16, v >> 8, v});
+    ihdr += raw({depth, colour, 0, 0, 0});
+    const QByteArray row = qCompress(QByteArray(1 + 8, '\0')).mid(4);  // zlib stream of a filter byte and zeros
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", row) + pngChunk("IEND", {});
+}
+
+// A BMP that states w x h at `bits` bits a pixel with `compression` (0 plain, 1 RLE8), a palette
+// for up to 8 bits, and `data` as its pixel bytes.
+inline QByteArray bmpClaiming(int w, int h, int bits, int compression, const QByteArray& data) {
+    auto le32 = [](std::uint32_t v) { return raw({v, v >> 8, v >> 16, v >> 24}); };
+    auto le16 = [](std::uint16_t v) { return raw({v, v >> 8}); };
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    const std::uint32_t start = 14 + 40 + 4 * std::uint32_t(colours);
+    return "BM" + le32(start + std::uint32_t(data.size())) + le32(0) + le32(start) + le32(40) + le32(std::uint32_t(w)) +
+           le32(std::uint32_t(h)) + le16(1) + le16(std::uint16_t(bits)) + le32(std::uint32_t(compression)) +
+           le32(std::uint32_t(data.size())) + le32(0) + le32(0) + le32(std::uint32_t(colours)) + le32(0) +
+           QByteArray(4 * colours, '\0') + data;
+}
+
+// The GIF `gif` with its logical screen stated as w x h.
+inline QByteArray withGifScreen(QByteArray gif, int w, int h) {
+    gif[6] = char(w);
+    gif[7] = char(w >> 8);
+    gif[8] = char(h);
+    gif[9] = char(h >> 8);
+    return gif;
+}
 
 }  // namespace vorn::test

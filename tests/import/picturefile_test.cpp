@@ -2,8 +2,10 @@
 
 #include "image/bitmap.h"
 #include "picturebytes.h"
+#include "support/hostilefiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <climits>
@@ -24,27 +26,9 @@ QByteArray sample(const char* format) {
     return encoded(img, format);
 }
 
-// A JPEG whose frame header states w x h.
-QByteArray jpegClaiming(int w, int h) {
-    QByteArray b = sample("jpeg");
-    const qsizetype sof = b.indexOf(QByteArray("\xFF\xC0", 2));
-    b[sof + 5] = char(h >> 8);
-    b[sof + 6] = char(h);
-    b[sof + 7] = char(w >> 8);
-    b[sof + 8] = char(w);
-    return b;
-}
-
-// A 24-bit BMP whose header states w x h, followed by `rows` rows of pixels.
-QByteArray bmpClaiming(int w, int h, int rows) {
-    QByteArray b = sample("bmp");
-    const auto put32 = [&b](int at, std::int32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
-    };
-    put32(18, w);
-    put32(22, h);
-    b.resize(54 + qsizetype(rows) * ((qsizetype(w) * 3 + 3) & ~qsizetype(3)));
-    return b;
+// A 24-bit BMP that states w x h and holds `rows` rows of pixels.
+QByteArray bmpWithRows(int w, int h, int rows) {
+    return bmpClaiming(w, h, 24, 0, QByteArray(qsizetype(rows) * ((qsizetype(w) * 3 + 3) & ~qsizetype(3)), '\0'));
 }
 
 }  // namespace
@@ -145,10 +129,10 @@ TEST(PictureFile, BadBytesGiveAReason) {
         {"truncated bmp", sample("bmp").chopped(200), "the file ends before its BMP picture does"},
         {"truncated ico", encoded(photo(32, 32), "ico").chopped(300), "the file ends before its ICO picture does"},
         {"header only gif", gifBytes(8, 8).left(13), "the file ends before its GIF picture does"},
-        {"huge jpeg", jpegClaiming(60000, 60000),
-         "the picture is 60000 x 60000 pixels, more than the 256 megapixels a picture may have"},
-        {"huge bmp", bmpClaiming(20000, 20000, 2),
-         "the picture is 20000 x 20000 pixels, more than the 256 megapixels a picture may have"},
+        {"huge jpeg", withJpegSize(sample("jpeg"), 60000, 60000),
+         "the picture is 60000 x 60000 pixels and would need 13733 MB to load, more than the 512 MB an import "
+         "may use"},
+        {"huge bmp cut short", bmpWithRows(20000, 20000, 2), "the file ends before its BMP picture does"},
     };
     for (const Case& c : cases) {
         const PictureLoad load = decodePicture(c.bytes);
@@ -156,10 +140,81 @@ TEST(PictureFile, BadBytesGiveAReason) {
         EXPECT_TRUE(load.picture.isNull()) << c.name;
         EXPECT_EQ(load.error.toStdString(), c.reason) << c.name;
     }
-    // The limit is the caller's: just over it is refused from the header.
-    EXPECT_EQ(decodePicture(sample("png"), 40 * 30 - 1).error,
-              "the picture is 40 x 30 pixels, more than the 0 megapixels a picture may have");
-    EXPECT_TRUE(decodePicture(sample("png"), 40 * 30).ok());
+    // The budget is the caller's: the file and the decoded picture together, just over it refused
+    // from the header.
+    const QByteArray png = sample("png");
+    EXPECT_TRUE(decodePicture(png, png.size() + 40 * 30 * 4).ok());
+    EXPECT_TRUE(decodePicture(png, png.size() + 40 * 30 * 4 - 1)
+                    .error.startsWith("the picture is 40 x 30 pixels and would need 1 MB to load, more than"));
+}
+
+TEST(PictureFile, TinyFilesStatingHugePicturesAreRefusedBeforeDecoding) {
+    // An end-of-picture marker at once: a whole run-length picture, all of it background.
+    const QByteArray rle = bmpClaiming(16384, 16384, 8, 1, QByteArray("\0\1", 2));
+    QByteArray gif = withGifScreen(gifBytes(8, 4), 16384, 16384);
+    const QByteArray innerPng = pngClaiming(8192, 8192, 16, 6);
+    const QByteArray ico = QByteArray("\0\0\1\0\1\0\0\0\0\0\1\0\x20\0", 14) +
+                           raw({innerPng.size(), innerPng.size() >> 8, 0, 0, 22, 0, 0, 0}) + innerPng;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"progressive jpeg", withJpegSize(progressiveJpeg(photo(16, 16)), 16384, 16384),
+         "the picture is 16384 x 16384 pixels and would need 1793 MB to load, more than the 512 MB an import may use"},
+        {"16-bit png", pngClaiming(16384, 16384, 16, 6),
+         "the picture is 16384 x 16384 pixels and would need 3073 MB to load, more than the 512 MB an import may use"},
+        {"run-length bmp", rle,
+         "the picture is 16384 x 16384 pixels and would need 1281 MB to load, more than the 512 MB an import may use"},
+        {"plain bmp", bmpClaiming(16384, 16384, 24, 0, QByteArray(64, '\0')), "the file ends before its BMP picture does"},
+        {"gif", gif,
+         "the picture is 16384 x 16384 pixels and would need 1025 MB to load, more than the 512 MB an import may use"},
+        {"png icon", ico,
+         "the picture is 8192 x 8192 pixels and would need 769 MB to load, more than the 512 MB an import may use"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(c.bytes.size(), 1500) << c.name;
+        const PictureLoad load = decodePicture(c.bytes);
+        EXPECT_FALSE(load.ok()) << c.name;
+        EXPECT_EQ(load.error.toStdString(), c.reason) << c.name;
+    }
+    // Within the budget the same kind of file decodes: the run-length picture as background.
+    const PictureLoad small = decodePicture(bmpClaiming(300, 200, 8, 1, QByteArray("\0\1", 2)));
+    ASSERT_TRUE(small.ok()) << small.error.toStdString();
+    EXPECT_EQ(small.picture.size(), QSize(300, 200));
+}
+
+TEST(PictureFile, TheNeedCountsWhatEachDecoderAllocates) {
+    // 64 x 64 pixels: whole JPEG blocks, so the bytes a pixel come out even. Measured peaks of the
+    // decoders with their conversions into 32-bit RGB.
+    const auto as = [](QImage::Format f) { return photo(64, 64).convertToFormat(f); };
+    QByteArray restoring = gifBytes(64, 64, 0);
+    restoring[restoring.indexOf("\x21\xF9\x04") + 3] |= 3 << 2;  // disposal: restore the previous picture
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        double perPixel;
+    } cases[] = {
+        {"rgb png", encoded(as(QImage::Format_RGB32), "png"), 4},
+        {"palette png", encoded(as(QImage::Format_Indexed8), "png"), 5},
+        {"grey png", encoded(as(QImage::Format_Grayscale8), "png"), 5},
+        {"16-bit grey png", encoded(as(QImage::Format_Grayscale16), "png"), 6},
+        {"16-bit png", encoded(as(QImage::Format_RGBA64), "png"), 12},
+        {"jpeg", encoded(as(QImage::Format_RGB32), "jpeg"), 4},
+        {"grey jpeg", encoded(as(QImage::Format_Grayscale8), "jpeg"), 5},
+        {"progressive jpeg", progressiveJpeg(as(QImage::Format_RGB32)), 7},
+        {"jpeg turned a quarter", withOrientation(encoded(as(QImage::Format_RGB32), "jpeg"), 6), 8},
+        {"jpeg turned a half", withOrientation(encoded(as(QImage::Format_RGB32), "jpeg"), 3), 4},
+        {"24-bit bmp", encoded(as(QImage::Format_RGB32), "bmp"), 4},
+        {"8-bit bmp", encoded(as(QImage::Format_Indexed8), "bmp"), 5},
+        {"gif", gifBytes(64, 64), 4},
+        {"gif restoring its picture", restoring, 8},
+    };
+    for (const Case& c : cases) {
+        const PictureNeed need = pictureNeed(c.bytes);
+        EXPECT_EQ(need.size, QSize(64, 64)) << c.name;
+        EXPECT_EQ(double(need.bytes) / (64 * 64), c.perPixel) << c.name;
+    }
 }
 
 TEST(PictureFile, CutShortJpegsAndGifsLoadWithTheirMissingPartFilledIn) {
@@ -184,7 +239,7 @@ TEST(PictureFile, CompletenessFollowsEachFormatsStructure) {
     EXPECT_TRUE(pictureComplete(PictureFormat::Bmp, bmp));
     EXPECT_FALSE(pictureComplete(PictureFormat::Bmp, bmp.chopped(1)));
     // A header alone that states rows far beyond any file, their bytes beyond 64 bits.
-    EXPECT_FALSE(pictureComplete(PictureFormat::Bmp, bmpClaiming(INT_MAX, INT_MIN, 0)));
+    EXPECT_FALSE(pictureComplete(PictureFormat::Bmp, bmpWithRows(INT_MAX, INT_MIN, 0)));
     EXPECT_TRUE(pictureComplete(PictureFormat::Png, png));
     EXPECT_FALSE(pictureComplete(PictureFormat::Png, png.chopped(12)));  // no IEND
     EXPECT_TRUE(pictureComplete(PictureFormat::Jpeg, jpeg));
@@ -194,7 +249,7 @@ TEST(PictureFile, CompletenessFollowsEachFormatsStructure) {
     EXPECT_FALSE(pictureComplete(PictureFormat::Gif, gif.chopped(3)));
 
     // Run-length BMP: 8 x 2, each row one run and an end of line, then the end marker.
-    QByteArray rle = bmpClaiming(8, 2, 0);
+    QByteArray rle = bmpWithRows(8, 2, 0);
     rle[30] = 1;  // RLE8
     rle.append(QByteArray("\x08\x01\x00\x00\x08\x02\x00\x00\x00\x01", 10));
     EXPECT_TRUE(pictureComplete(PictureFormat::Bmp, rle));
@@ -204,15 +259,44 @@ TEST(PictureFile, CompletenessFollowsEachFormatsStructure) {
 
 TEST(PictureFile, FilesThatCannotBeReadGiveTheSystemsReason) {
     QTemporaryDir dir;
-    const PictureLoad missing = loadPictureFile(dir.filePath(QStringLiteral("none.png")));
-    EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error, "No such file or directory");
-    const QString empty = dir.filePath(QStringLiteral("empty.png"));
-    ASSERT_TRUE(writeAll(empty, QByteArray()));
-    EXPECT_EQ(loadPictureFile(empty).error, "the file is empty");
-    const QString good = dir.filePath(QStringLiteral("good.jpg"));
-    ASSERT_TRUE(writeAll(good, sample("png")));  // a PNG by any name
+    const auto at = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    const NamedPipe pipe(at("pipe.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), at("null.png")));
+    struct Case {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {at("none.png"), "No such file or directory"},
+        {fileWith(at("empty.png"), QByteArray()), "the file is empty"},
+        {at("pipe.png"), "it is a named pipe, not a regular file"},
+        {at("null.png"), "it is a device, not a regular file"},
+        {dir.path(), "it is a folder, not a file"},
+        {sparseFile(at("sparse.png"), sample("png"), qint64(8) << 30),
+         "the file is 8192 MB, more than the 512 MB an import may use"},
+    };
+    for (const Case& c : cases) {
+        const PictureLoad load = loadPictureFile(c.path);
+        EXPECT_FALSE(load.ok()) << c.path.toStdString();
+        EXPECT_EQ(load.error.toStdString(), c.reason) << c.path.toStdString();
+    }
+    const QString good = fileWith(at("good.jpg"), sample("png"));  // a PNG by any name
     const PictureLoad load = loadPictureFile(good);
     ASSERT_TRUE(load.ok());
     EXPECT_EQ(load.picture.size(), QSize(40, 30));
+}
+
+TEST(PictureFile, AFileCutWhileItIsDecodedLoadsAsItWasRead) {
+    const QByteArray jpeg = jpegWarningEarly();
+    QTemporaryDir dir;
+    const QString path = fileWith(dir.filePath(QStringLiteral("cut.jpg")), jpeg);
+    PictureLoad load;
+    {
+        const CutAtFirstMessage cutter(path);
+        load = loadPictureFile(path);
+        EXPECT_TRUE(cutter.cut()) << "the decoder sent no message";
+    }
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    ASSERT_TRUE(load.ok()) << load.error.toStdString();
+    EXPECT_TRUE(load.warning.isEmpty());
+    EXPECT_EQ(load.picture, decodePicture(jpeg).picture);
 }

@@ -1,0 +1,104 @@
+#include "image/regularfile.h"
+
+#include "support/filebytes.h"
+#include "support/hostilefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+using namespace vorn;
+using namespace vorn::test;
+
+TEST(RegularFile, WhatIsNotARegularFileIsRefusedUnread) {
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    const NamedPipe pipe(at("pipe.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("zero.png")));
+    ASSERT_TRUE(QFile::link(at("gone.png"), at("dangling.png")));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray sockPath = QFile::encodeName(at("socket.png"));
+    std::memcpy(addr.sun_path, sockPath.constData(), std::size_t(sockPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    struct Case {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {at("pipe.png"), "it is a named pipe, not a regular file"},
+        {at("zero.png"), "it is a device, not a regular file"},
+        {QStringLiteral("/dev/null"), "it is a device, not a regular file"},
+        {at("socket.png"), "it is a socket, not a regular file"},
+        {dir.path(), "it is a folder, not a file"},
+        {at("dangling.png"), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        for (Longer longer : {Longer::Cut, Longer::Refuse}) {
+            const FileRead r = readRegularFile(c.path, 1 << 20, longer);
+            EXPECT_EQ(r.status, FileRead::Failed) << c.path.toStdString();
+            EXPECT_EQ(r.error.toStdString(), c.reason) << c.path.toStdString();
+            EXPECT_TRUE(r.bytes.isEmpty());
+        }
+        EXPECT_FALSE(RegularFile(c.path).isOpen());
+    }
+    ::close(sock);
+
+    // A link to a regular file is what it links to.
+    const QString real = fileWith(at("real.png"), QByteArray("picture"));
+    ASSERT_TRUE(QFile::link(real, at("link.png")));
+    EXPECT_EQ(readRegularFile(at("link.png"), 100, Longer::Refuse).bytes, "picture");
+}
+
+TEST(RegularFile, NoReadTakesMoreThanItsLimit) {
+    QTemporaryDir dir;
+    const QString hundred = fileWith(dir.filePath(QStringLiteral("100")), QByteArray(100, 'x'));
+    const QString sparse =
+        sparseFile(dir.filePath(QStringLiteral("sparse")), QByteArray("\x89PNG\r\n\x1A\n", 8), qint64(8) << 30);
+    // Files that state no length but hold bytes all the same.
+    const QString stated0 = QStringLiteral("/proc/self/maps");
+    struct Case {
+        const char* name;
+        QString path;
+        std::size_t limit;
+        Longer longer;
+        FileRead::Status status;
+        qsizetype got;
+    } cases[] = {
+        {"exactly the limit", hundred, 100, Longer::Refuse, FileRead::Ok, 100},
+        {"below the limit", hundred, 1000, Longer::Refuse, FileRead::Ok, 100},
+        {"past the limit, refused", hundred, 99, Longer::Refuse, FileRead::TooLong, 0},
+        {"past the limit, cut", hundred, 60, Longer::Cut, FileRead::Ok, 60},
+        {"nothing asked", hundred, 0, Longer::Cut, FileRead::Ok, 0},
+        {"8 GiB of hole, refused", sparse, 1 << 20, Longer::Refuse, FileRead::TooLong, 0},
+        {"8 GiB of hole, cut", sparse, 16, Longer::Cut, FileRead::Ok, 16},
+        {"stated 0, cut", stated0, 10, Longer::Cut, FileRead::Ok, 10},
+        {"stated 0, refused", stated0, 10, Longer::Refuse, FileRead::TooLong, 0},
+    };
+    for (const Case& c : cases) {
+        const FileRead r = readRegularFile(c.path, c.limit, c.longer);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.error.toStdString();
+        EXPECT_EQ(r.bytes.size(), c.got) << c.name;
+        if (c.status == FileRead::TooLong) {
+            EXPECT_GT(r.size, qint64(c.limit)) << c.name;
+        }
+    }
+    EXPECT_EQ(readRegularFile(sparse, 16, Longer::Cut).size, qint64(8) << 30);
+}
+
+TEST(RegularFile, AFileCutWhileOpenGivesWhatItStillHolds) {
+    QTemporaryDir dir;
+    const QString path = fileWith(dir.filePath(QStringLiteral("shrinks")), QByteArray(5000, 'a'));
+    RegularFile file(path);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_EQ(file.size(), 5000);
+    ASSERT_TRUE(QFile::resize(path, 10));
+    QByteArray buf(5000, '\0');
+    EXPECT_EQ(file.read(buf.data(), buf.size()), 10);
+    EXPECT_EQ(file.read(buf.data(), buf.size()), 0);
+}
