@@ -40,7 +40,7 @@ public:
         setLabelText(label);
         setCancelButtonText(QStringLiteral("Cancel"));
         setRange(0, 0);  // busy until the work tells its total
-        disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
+        disconnect(this, &QProgressDialog::canceled, this, nullptr);  // its own cancel() would hide it
         connect(this, &QProgressDialog::canceled, this, &JobDialog::stop);
         showProgress();
     }
