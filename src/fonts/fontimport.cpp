@@ -14,7 +14,7 @@ namespace {
 auto fontKey(const sfont& f) { return std::tie(f.FontName, f.FontSize, f.SizeX, f.SizeY, f.FontStyle); }
 
 template <class Font>
-void storeInto(Font& bank, const std::array<QImage, kGlyphCodes>& pictures) {
+void storeInto(Font& bank, const GlyphPictures& pictures) {
     constexpr int N = FontTraits<Font>::N;
     for (int g = 0; g < kGlyphCodes; ++g) {
         const QImage& pic = pictures[std::size_t(g)];
@@ -29,7 +29,7 @@ void storeInto(Font& bank, const std::array<QImage, kGlyphCodes>& pictures) {
 }
 
 template <class Font>
-bool storeSized(FlashState& s, int bank, const std::array<QImage, kGlyphCodes>& pictures) {
+bool storeSized(FlashState& s, int bank, const GlyphPictures& pictures) {
     Font* banks = activeBanks<Font>(s);
     if (!banks || bank < 0 || bank >= FontTraits<Font>::banks) return false;
     storeInto(banks[bank], pictures);
@@ -37,6 +37,21 @@ bool storeSized(FlashState& s, int bank, const std::array<QImage, kGlyphCodes>& 
 }
 
 }  // namespace
+
+std::optional<GlyphPictures> renderGlyphs(const ImportSettings& settings, int lang, int size,
+                                          const Progress& progress) {
+    GlyphPictures pictures;
+    GlyphRenderer renderer;
+    std::optional<LedFont> led;
+    for (int nr = 0; nr < kGlyphCodes; ++nr) {
+        if (!goOn(progress, nr, kGlyphCodes)) return std::nullopt;
+        const sfont& f = settings[std::size_t(nr)];
+        if (!led || fontKey(f) != fontKey(settings[std::size_t(nr - 1)])) led = ConvertFont(f);
+        pictures[std::size_t(nr)] = renderer.render(*led, drawnText(settings, nr, lang), f.PosX, f.PosY, f.Negative,
+                                                    size);
+    }
+    return pictures;
+}
 
 FontImportModel::FontImportModel() {
     RefreshLang();
@@ -50,24 +65,17 @@ void FontImportModel::RipFont(int nr, int size) {
                                                  f.Negative, size);
 }
 
-void FontImportModel::RipAll(int size) {
-    std::optional<LedFont> led;
-    for (int nr = 0; nr < kGlyphCodes; ++nr) {
-        const sfont& f = Fonty[std::size_t(nr)];
-        if (!led || fontKey(f) != fontKey(Fonty[std::size_t(nr - 1)])) led = ConvertFont(nr);
-        FontBmps[std::size_t(nr)] = renderer_.render(*led, drawnText(Fonty, nr, Lang), f.PosX, f.PosY, f.Negative,
-                                                     size);
-    }
-}
+void FontImportModel::RipAll(int size) { FontBmps = *renderGlyphs(Fonty, Lang, size); }
 
 void FontImportModel::adjustOne(Adjust a) {
     adjust(Fonty[std::size_t(Selected)], a);
     RipFont(Selected, FontSize);
 }
 
-void FontImportModel::adjustAll(Adjust a) {
-    for (sfont& f : Fonty) adjust(f, a);
-    RipAll(FontSize);
+ImportSettings FontImportModel::adjustedAll(Adjust a) const {
+    ImportSettings settings = Fonty;
+    for (sfont& f : settings) adjust(f, a);
+    return settings;
 }
 
 bool FontImportModel::setSign(const QString& text) {
@@ -82,12 +90,19 @@ void FontImportModel::setFontOne(const QFont& chosen, std::uint8_t charset) {
     RipFont(Selected, FontSize);
 }
 
-void FontImportModel::setFontAll(const QFont& chosen, std::uint8_t charset) {
-    for (sfont& f : Fonty) storeChosenFont(f, chosen, charset);
-    RipAll(FontSize);
+ImportSettings FontImportModel::withFontAll(const QFont& chosen, std::uint8_t charset) const {
+    ImportSettings settings = Fonty;
+    for (sfont& f : settings) storeChosenFont(f, chosen, charset);
+    return settings;
 }
 
-bool storeGlyphPictures(FlashState& s, int sizeIndex, int bank, const std::array<QImage, kGlyphCodes>& pictures) {
+void FontImportModel::take(ImportSettings settings, GlyphPictures pictures, int size) {
+    Fonty = std::move(settings);
+    FontBmps = std::move(pictures);
+    FontSize = size;
+}
+
+bool storeGlyphPictures(FlashState& s, int sizeIndex, int bank, const GlyphPictures& pictures) {
     switch (sizeIndex) {
     case 0: return storeSized<sfont8>(s, bank, pictures);
     case 1: return storeSized<sfont16>(s, bank, pictures);

@@ -6,14 +6,24 @@
 #include "fonts/glyphrender.h"
 #include "fonts/importsettings.h"
 #include "image/flashstate.h"
+#include "image/progress.h"
 
 #include <QFont>
 #include <QImage>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace vorn {
+
+using GlyphPictures = std::array<QImage, kGlyphCodes>;
+
+// The pictures of all glyphs of `settings` under font type `lang`, size x size, each as RipFont
+// renders it; nothing when `progress` says stop. It reads nothing but its arguments, so it may
+// run on another thread than the dialog.
+std::optional<GlyphPictures> renderGlyphs(const ImportSettings& settings, int lang, int size,
+                                          const Progress& progress = {});
 
 class FontImportModel {
 public:
@@ -21,7 +31,7 @@ public:
     FontImportModel();
 
     ImportSettings Fonty;
-    std::array<QImage, kGlyphCodes> FontBmps;  // FontSize x FontSize, black and white only
+    GlyphPictures FontBmps;                    // FontSize x FontSize, black and white only
     int FontSize = 16;                         // cell size of the current showing
     int Selected = 0;                          // selected glyph code
     bool ImportFont = false;                   // a font was chosen in this showing
@@ -38,14 +48,18 @@ public:
     // Resets every setting for the current type; the pictures are left as they are.
     void RefreshLang() { vorn::RefreshLang(Fonty, Lang); }
 
-    // One step for the selected glyph or for all, re-rendered at the current cell size.
+    // One step for the selected glyph, re-rendered at the current cell size.
     void adjustOne(Adjust a);
-    void adjustAll(Adjust a);
     // The sign edit: a non-empty text becomes the selected glyph's sign; false for an empty one.
     bool setSign(const QString& text);
-    // A confirmed font choice for the selected glyph or for all glyphs, re-rendered.
+    // A confirmed font choice for the selected glyph, re-rendered.
     void setFontOne(const QFont& chosen, std::uint8_t charset);
-    void setFontAll(const QFont& chosen, std::uint8_t charset);
+    // One step, or a confirmed font choice, for all glyphs: the settings they give. Rendering
+    // them all may take long; take() then makes them the model's.
+    ImportSettings adjustedAll(Adjust a) const;
+    ImportSettings withFontAll(const QFont& chosen, std::uint8_t charset) const;
+    // Settings and their pictures, rendered at size x size, become the model's.
+    void take(ImportSettings settings, GlyphPictures pictures, int size);
 
 private:
     GlyphRenderer renderer_;
@@ -54,6 +68,6 @@ private:
 // Replaces all N rows of all 256 glyphs of bank `bank` of size index 0..3 in the active
 // image with the pictures (a black pixel is a lit LED) and sets every glyph's width by the
 // glyph editor's rule. False, and nothing changed, for an invalid mode, size or bank.
-bool storeGlyphPictures(FlashState& s, int sizeIndex, int bank, const std::array<QImage, kGlyphCodes>& pictures);
+bool storeGlyphPictures(FlashState& s, int sizeIndex, int bank, const GlyphPictures& pictures);
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include "app/prompts.h"
 #include "editors/gridselection.h"
 #include "editors/hintedbutton.h"
+#include "editors/longwork.h"
 #include "image/bitmap.h"
 #include "image/imagefiles.h"
 #include "image/safefile.h"
@@ -255,9 +256,19 @@ QGroupBox* TFormImportFont::makeAdjustGroup(const QString& title, bool allGlyphs
 
 QToolButton* TFormImportFont::adjustButton(const QString& name) const { return findChild<QToolButton*>(name); }
 
-bool TFormImportFont::ShowModals(int size) {
-    model_.FontSize = size;
-    model_.RipAll(size);
+bool TFormImportFont::renderAll(ImportSettings settings, int size) {
+    const int lang = model_.Lang;
+    // Before the dialog shows, the progress belongs over the window that opens it.
+    QWidget* over = isVisible() ? this : parentWidget();
+    auto pictures = runLongWork(over, QStringLiteral("Rendering the glyphs..."), [&](const Progress& progress) {
+        return renderGlyphs(settings, lang, size, progress);
+    });
+    if (!pictures || !*pictures) return false;
+    model_.take(std::move(settings), std::move(**pictures), size);
+    return true;
+}
+
+bool TFormImportFont::showRendered() {
     model_.ImportFont = false;
     model_.ToImportFont = false;
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
@@ -343,20 +354,22 @@ void TFormImportFont::SpeedButton3Click() {
 void TFormImportFont::runFontChooser(bool allGlyphs) {
     QFont chosen = model_.FontDialogFont;
     if (!prompts_.chooseFont(chosen)) return;
+    if (allGlyphs) {
+        if (!renderAll(model_.withFontAll(chosen, model_.FontDialogCharset), model_.FontSize)) return;
+    } else {
+        model_.setFontOne(chosen, model_.FontDialogCharset);
+    }
     model_.FontDialogFont = chosen;
     model_.ImportFont = true;
-    if (allGlyphs)
-        model_.setFontAll(chosen, model_.FontDialogCharset);
-    else
-        model_.setFontOne(chosen, model_.FontDialogCharset);
     refreshView();
 }
 
 void TFormImportFont::adjustClick(Adjust a, bool allGlyphs) {
-    if (allGlyphs)
-        model_.adjustAll(a);
-    else
+    if (allGlyphs) {
+        if (!renderAll(model_.adjustedAll(a), model_.FontSize)) return;
+    } else {
         model_.adjustOne(a);
+    }
     refreshView();
 }
 
@@ -369,19 +382,23 @@ void TFormImportFont::sbOpenFontsClick() {
     spec.defaultExt = kIfntExt;
     spec.proposedName = lastOpenName_;
     const QString path = prompts_.openFile(spec);
+    ImportSettings settings = model_.Fonty;
     if (!path.isEmpty()) {
-        lastOpenName_ = path;
         const ImageRead read = readFileHead(path, kIfntFileBytes);
         if (read.status != ImageRead::Ok) {
+            lastOpenName_ = path;
             prompts_.error(readErrorText(path, read.error));
             return;
         }
-        model_.ImportFont = false;
-        applyIfntBytes(model_.Fonty,
+        applyIfntBytes(settings,
                        {reinterpret_cast<const std::uint8_t*>(read.bytes.constData()), std::size_t(read.bytes.size())},
                        model_.Lang);
     }
-    model_.RipAll(model_.FontSize);
+    if (!renderAll(std::move(settings), model_.FontSize)) return;
+    if (!path.isEmpty()) {
+        lastOpenName_ = path;
+        model_.ImportFont = false;
+    }
     refreshView();
 }
 

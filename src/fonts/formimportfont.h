@@ -30,7 +30,13 @@ public:
 
     // Renders all glyphs at size x size and shows the dialog; true only after "!!! OK !!!"
     // in this showing. The pictures are then in model().FontBmps.
-    bool ShowModals(int size);
+    bool ShowModals(int size) { return renderAll(model_.Fonty, size) && showRendered(); }
+    // Renders `settings` at size x size off the window's thread, with progress and Cancel once it
+    // takes long; then they become the model's with their pictures. False, and nothing changed,
+    // when cancelled.
+    bool renderAll(ImportSettings settings, int size);
+    // Shows the dialog with the pictures as they are; true only after "!!! OK !!!".
+    bool showRendered();
 
     FontImportModel& model() { return model_; }
     const FontImportModel& model() const { return model_; }

@@ -12,9 +12,12 @@ bool sbImportFontClick(FlashState& state, const FontSelection& selection, int si
     if (sizeIndex < 0 || sizeIndex >= 4) return false;
     const int n = kFontSizes[sizeIndex].n;
     FontImportModel& m = dialog.model();
-    if (!importEarly) presetImport(m.Fonty, sizeIndex);
+    ImportSettings settings = m.Fonty;
+    if (!importEarly) presetImport(settings, sizeIndex);
+    // A cancelled rendering leaves the dialog's settings unpreset, as before the command.
+    if (!dialog.renderAll(std::move(settings), n)) return false;
     dialog.lFontSize->setText(QStringLiteral("%1x%1").arg(n));
-    if (!dialog.ShowModals(n)) return false;
+    if (!dialog.showRendered()) return false;
     importEarly = true;
     return storeGlyphPictures(state, sizeIndex, selection.EditFontBank[std::size_t(sizeIndex)], m.FontBmps);
 }

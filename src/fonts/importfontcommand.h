@@ -13,7 +13,7 @@ class TFormImportFont;
 // first; the dialog is shown at the size; after "!!! OK !!!" `importEarly` is set and all
 // rows of all 256 glyphs of bank selection.EditFontBank[sizeIndex] are replaced by the
 // rendered pictures, with every glyph's width by the glyph editor's rule. Returns true
-// when the bank changed. The current glyph, the edited flag and the editor's picture are
+// when the bank changed. A rendering cancelled before the dialog shows changes nothing. The current glyph, the edited flag and the editor's picture are
 // left alone: the caller repaints the tab's bank grid in any case.
 bool sbImportFontClick(FlashState& state, const FontSelection& selection, int sizeIndex, TFormImportFont& dialog,
                        bool& importEarly);

@@ -77,7 +77,7 @@ qint64 RegularFile::read(char* buffer, qint64 n) {
     return got;
 }
 
-FileRead readRegularFile(const QString& path, std::size_t limit, Longer longer) {
+FileRead readRegularFile(const QString& path, std::size_t limit, Longer longer, const Progress& progress) {
     FileRead r;
     RegularFile file(path);
     if (!file.isOpen()) {
@@ -94,16 +94,22 @@ FileRead readRegularFile(const QString& path, std::size_t limit, Longer longer) 
     const qint64 want = longer == Longer::Refuse ? max + 1 : max;
     // Sized from the stated length, which may be wrong (it can change, and some files state 0).
     QByteArray buf(std::min(want, std::max<qint64>(r.size, 64 << 10)), Qt::Uninitialized);
+    constexpr qint64 kChunk = qint64(8) << 20;  // read between two reports of progress
     qint64 got = 0;
     while (true) {
-        const qint64 n = file.read(buf.data() + got, buf.size() - got);
+        const qint64 asked = std::min(buf.size() - got, kChunk);
+        const qint64 n = file.read(buf.data() + got, asked);
         if (n < 0) {
             r.error = file.error();
             return r;
         }
         got += n;
-        if (got < buf.size() || got == want) break;
-        buf.resize(std::min(want, 2 * buf.size()));
+        if (!goOn(progress, got, std::max(r.size, got))) {
+            r.error = QStringLiteral("the read was cancelled");
+            return r;
+        }
+        if (n < asked || got == want) break;
+        if (got == buf.size()) buf.resize(std::min(want, 2 * buf.size()));
     }
     if (got > max) {
         r.status = FileRead::TooLong;

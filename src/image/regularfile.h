@@ -4,6 +4,8 @@
 // shrinks or grows while it is read gives what it held, never a fault.
 #pragma once
 
+#include "image/progress.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,7 +46,8 @@ struct FileRead {
     QString error;     // Failed: the reason
 };
 
-// Reads at most `limit` bytes of the regular file at `path`.
-FileRead readRegularFile(const QString& path, std::size_t limit, Longer longer);
+// Reads at most `limit` bytes of the regular file at `path`, telling `progress` the bytes read of
+// the file's length; a read it stops fails.
+FileRead readRegularFile(const QString& path, std::size_t limit, Longer longer, const Progress& progress = {});
 
 }  // namespace vorn

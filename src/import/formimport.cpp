@@ -1,10 +1,14 @@
 #include "import/formimport.h"
 
+#include "editors/longwork.h"
 #include "image/bitmap.h"
 #include "import/picturefile.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+
+#include <optional>
 
 namespace vorn {
 namespace {
@@ -55,19 +59,26 @@ bool TFormImport::ShowModals(QImage& bmp) {
 }
 
 void TFormImport::btnImportPictureClick() {
-    if (!chooseFile(QStringLiteral("Load picture"), kPictureFilter)) return;
+    const QString path = chooseFile(QStringLiteral("Load picture"), kPictureFilter);
+    if (path.isEmpty()) return;
 
-    const PictureExt ext = pictureExtOf(fext);
-    QString warning;
+    const PictureExt ext = pictureExtOf(extensionOf(path));
+    std::optional<PictureLoad> load;
     if (ext != PictureExt::None) {
-        PictureLoad load = loadPictureFile(fullname);
-        if (!load.ok()) {
+        load = runLongWork(this, QStringLiteral("Loading picture \"%1\"...").arg(QFileInfo(path).fileName()),
+                           [&](const Progress& progress) { return loadPictureFile(path, kImportBudget, progress); });
+        if (!load) return;  // cancelled: not even the file's names are kept
+    }
+    takeFileNames(path);
+    QString warning;
+    if (load) {
+        if (!load->ok()) {
             // Nothing changes: the picture, the destination and the labels stay as they were.
-            prompts_.error(readErrorText(fullname, load.error));
+            prompts_.error(readErrorText(fullname, load->error));
             return;
         }
-        setSource(std::move(load.picture));
-        warning = load.warning;
+        setSource(std::move(load->picture));
+        warning = load->warning;
         MakeBestView();
     }
     ConvertImportToDest();

@@ -1,14 +1,15 @@
 #include "import/formimportanim.h"
 
 #include "editors/hintedbutton.h"
+#include "editors/longwork.h"
 #include "editors/slottab.h"
 #include "image/bitmap.h"
 #include "import/cropview.h"
 #include "import/picturefile.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace vorn {
 namespace {
@@ -58,14 +61,6 @@ public:
 
 private:
     TFormImportAnim& form_;
-};
-
-// The wait cursor while a long GIF is read.
-struct BusyCursor {
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 }  // namespace
@@ -184,23 +179,26 @@ bool TFormImportAnim::ShowModals(int Anim) {
 
 void TFormImportAnim::btnImportPictureClick() {
     Timer->stop();
-    if (!chooseFile(QStringLiteral("Load animation"), kAnimationFilter)) return;
+    const QString path = chooseFile(QStringLiteral("Load animation"), kAnimationFilter);
+    if (path.isEmpty()) return;
 
-    const bool isGif = pictureExtOf(fext) == PictureExt::Gif;
-    QString notice;
+    const bool isGif = pictureExtOf(extensionOf(path)) == PictureExt::Gif;
+    std::optional<GifLoad> load;
     if (isGif) {
-        GifLoad load;
-        {
-            const BusyCursor busy;
-            load = LoadGIF(fullname);
-        }
-        if (!load.gif) {
+        load = runLongWork(this, QStringLiteral("Loading animation \"%1\"...").arg(QFileInfo(path).fileName()),
+                           [&](const Progress& progress) { return LoadGIF(path, kImportBudget, progress); });
+        if (!load) return;  // cancelled: not even the file's names are kept
+    }
+    takeFileNames(path);
+    QString notice;
+    if (load) {
+        if (!load->gif) {
             // Nothing changes: the GIF, the range, the pictures and the labels stay as they were.
-            prompts_.error(readErrorText(fullname, load.error));
+            prompts_.error(readErrorText(fullname, load->error));
             return;
         }
-        notice = load.notice;
-        gif_ = std::move(load.gif);
+        notice = load->notice;
+        gif_ = std::move(load->gif);
         thumbSize_ = gif_->thumbSize();
         setStripGeometry();
         range_ = AnimRange::whole(gif_->frameCount());

@@ -141,6 +141,7 @@ struct Input {
     std::span<const std::uint8_t> bytes;
     RegularFile* file = nullptr;
     QString fileError;
+    std::int64_t read = 0, length = 0;  // bytes handed to giflib, of all there are
 };
 
 int readInput(GifFileType* gif, GifByteType* buf, int n) {
@@ -158,6 +159,7 @@ int readInput(GifFileType* gif, GifByteType* buf, int n) {
         if (got > 0) std::memcpy(buf, in->bytes.data(), std::size_t(got));
         in->bytes = in->bytes.subspan(std::size_t(got));
     }
+    in->read += got;
     return int(got);
 }
 
@@ -203,7 +205,8 @@ int interlacedRow(int r, int height) {
 
 class GifReader {
 public:
-    GifReader(Input& in, std::int64_t budget) : in_(in), budget_(budget) {}
+    GifReader(Input& in, std::int64_t budget, const Progress& progress)
+        : in_(in), budget_(budget), progress_(progress) {}
 
     GifLoad read() {
         GifLoad out;
@@ -235,6 +238,8 @@ public:
         QString stop;  // why reading ended before the trailer, if it did
         Control control;
         for (bool more = true; more && stop.isEmpty();) {
+            if (!goOn(progress_, in_.read, std::max(in_.length, in_.read)))
+                return refuse(QStringLiteral("the load was cancelled"));
             GifRecordType type = UNDEFINED_RECORD_TYPE;
             if (DGifGetRecordType(gif.get(), &type) != GIF_OK) {
                 // Ending at a record boundary is only a missing trailer; anything else is damage.
@@ -502,6 +507,7 @@ private:
 
     Input& in_;
     const std::int64_t budget_;
+    const Progress& progress_;
     std::int64_t used_ = 0;  // screen pictures, kept frames and thumbnails
     std::size_t thumbBytes_ = 0;
     std::unique_ptr<GifAnimation> anim_;
@@ -509,13 +515,14 @@ private:
     std::vector<std::uint8_t> rows_;  // decoded rows of an image not kept whole
 };
 
-GifLoad LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget) {
+GifLoad LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget, const Progress& progress) {
     Input in;
     in.bytes = bytes;
-    return GifReader(in, budget).read();
+    in.length = std::int64_t(bytes.size());
+    return GifReader(in, budget, progress).read();
 }
 
-GifLoad LoadGIF(const QString& path, std::int64_t budget) {
+GifLoad LoadGIF(const QString& path, std::int64_t budget, const Progress& progress) {
     RegularFile file(path);
     if (!file.isOpen()) {
         GifLoad out;
@@ -524,7 +531,8 @@ GifLoad LoadGIF(const QString& path, std::int64_t budget) {
     }
     Input in;
     in.file = &file;
-    return GifReader(in, budget).read();
+    in.length = file.size();
+    return GifReader(in, budget, progress).read();
 }
 
 }  // namespace vorn

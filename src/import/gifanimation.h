@@ -8,6 +8,7 @@
 // import dialog's strip, preview and OK use it.
 #pragma once
 
+#include "image/progress.h"
 #include "import/blockstore.h"
 #include "import/importbudget.h"
 
@@ -107,8 +108,10 @@ struct GifLoad {
 // notice: the first 512 frames of a longer GIF, the whole frames before damage, the frames that
 // fit the budget. Mended silently: frames clipped to the logical screen (zero-sized or outside
 // ones draw nothing), indices beyond the colour table leave the pixel as it was, a frame without
-// any colour table is read as grey levels.
-GifLoad LoadGIF(const QString& path, std::int64_t budget = kImportBudget);
-GifLoad LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget = kImportBudget);
+// any colour table is read as grey levels. `progress` hears of the bytes read of the file's
+// length after every block; when it says stop, the GIF is refused.
+GifLoad LoadGIF(const QString& path, std::int64_t budget = kImportBudget, const Progress& progress = {});
+GifLoad LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget = kImportBudget,
+                const Progress& progress = {});
 
 }  // namespace vorn

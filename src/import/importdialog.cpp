@@ -209,21 +209,27 @@ void ImportDialog::execCentred() {
     exec();
 }
 
-bool ImportDialog::chooseFile(const QString& title, const QString& filter) {
+QString ImportDialog::chooseFile(const QString& title, const QString& filter) const {
     FileDialogSpec spec;
     spec.title = title;
     spec.filter = filter;
     spec.startDir = openFolder_;
-    const QString chosen = prompts_.openFile(spec);
-    if (chosen.isEmpty()) return false;
-    const QFileInfo info(chosen);
-    fullname = chosen;
+    return prompts_.openFile(spec);
+}
+
+QString ImportDialog::extensionOf(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+void ImportDialog::takeFileNames(const QString& path) {
+    const QFileInfo info(path);
+    fullname = path;
     fname = info.fileName();
-    const qsizetype dot = fname.lastIndexOf(u'.');
-    fext = dot < 0 ? QString() : fname.mid(dot);
+    fext = extensionOf(path);
     fpath = info.absolutePath();
     openFolder_ = fpath;
-    return true;
 }
 
 void ImportDialog::showFileSize() { LSize->setText(QStringLiteral("%1 bytes").arg(QFileInfo(fullname).size())); }

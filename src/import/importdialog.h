@@ -118,9 +118,13 @@ protected:
     void prepareOpening(QSize bars, QSize source);
     // Shows the dialog modally, centred on the screen.
     void execCentred();
-    // The open dialog, in the last chosen file's folder; false when cancelled, else the names
-    // of the chosen file are set.
-    bool chooseFile(const QString& title, const QString& filter);
+    // The open dialog, in the last chosen file's folder: the chosen path, empty when cancelled.
+    QString chooseFile(const QString& title, const QString& filter) const;
+    // The names of `path` become the last chosen file's, and the open dialog opens in its folder
+    // next. Taken once the load was not cancelled.
+    void takeFileNames(const QString& path);
+    // A path's file extension with its dot ("x.tar.GIF": ".GIF"), empty without one.
+    static QString extensionOf(const QString& path);
     // LSize for the chosen file.
     void showFileSize();
     // Another bar row in the settings box, above the dithering box.

@@ -2,7 +2,7 @@
 
 #include "image/regularfile.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <QImageReader>
 
 #include <algorithm>
@@ -410,14 +410,44 @@ QImage opaqueRgb32(QImage img, PictureFormat f) {
     return img;
 }
 
+// The bytes as they lie, read by the decoder as it goes: how far it has read is its progress, and
+// once `progress` says stop every read fails, which ends the decoding.
+class ProgressDevice final : public QIODevice {
+public:
+    ProgressDevice(Bytes bytes, const Progress& progress) : bytes_(bytes), progress_(progress) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return bytes_.size(); }
+    bool stopped() const { return stopped_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (stopped_) return -1;
+        const qint64 at = pos();
+        const qint64 n = std::clamp<qint64>(bytes_.size() - at, 0, maxSize);
+        if (n > 0) std::memcpy(data, bytes_.data() + at, std::size_t(n));
+        furthest_ = std::max(furthest_, at + n);  // the decoder may seek back
+        if (!goOn(progress_, furthest_, bytes_.size())) {
+            stopped_ = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    Bytes bytes_;
+    Progress progress_;
+    qint64 furthest_ = 0;
+    bool stopped_ = false;
+};
+
 // A reader of the one decoder the bytes name, over the bytes as they lie.
 struct Decoder {
-    QByteArray data;
-    QBuffer device{&data};
+    ProgressDevice device;
     QImageReader reader;
 
-    Decoder(Bytes bytes, PictureFormat format) : data(QByteArray::fromRawData(bytes.data(), bytes.size())) {
-        device.open(QIODevice::ReadOnly);
+    Decoder(Bytes bytes, PictureFormat format, const Progress& progress = {}) : device(bytes, progress) {
         reader.setDevice(&device);
         reader.setFormat(formatName(format));
         reader.setAutoDetectImageFormat(false);
@@ -479,7 +509,7 @@ PictureNeed pictureNeed(QByteArrayView bytes) {
     return needOf(format, bytes, d.reader);
 }
 
-PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget) {
+PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget, const Progress& progress) {
     PictureLoad out;
     if (bytes.isEmpty()) {
         out.error = QStringLiteral("the file is empty");
@@ -499,7 +529,7 @@ PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget) {
         out.error = cutShort;
         return out;
     }
-    Decoder d(bytes, format);
+    Decoder d(bytes, format, progress);
     const PictureNeed need = needOf(format, bytes, d.reader);
     out.headerSize = need.size;
     if (bytes.size() + need.bytes > budget) {
@@ -511,6 +541,10 @@ PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget) {
     {
         const AllocationLimit limit(budget - bytes.size());
         read = d.reader.read(&img) && !img.isNull();
+    }
+    if (d.device.stopped()) {
+        out.error = QStringLiteral("the load was cancelled");
+        return out;
     }
     if (!read) {
         out.error = complete ? QStringLiteral("its %1 picture cannot be decoded (%2)").arg(word, d.reader.errorString())
@@ -535,9 +569,15 @@ PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget) {
     return out;
 }
 
-PictureLoad loadPictureFile(const QString& path, std::int64_t budget) {
+PictureLoad loadPictureFile(const QString& path, std::int64_t budget, const Progress& progress) {
+    Progress reading, decoding;
+    if (progress) {
+        reading = [&](std::int64_t done, std::int64_t total) { return progress(done, 2 * total); };
+        decoding = [&](std::int64_t done, std::int64_t total) { return progress(total + done, 2 * total); };
+    }
     // Read whole before decoding: a file cut or rewritten meanwhile changes nothing decoded.
-    const FileRead file = readRegularFile(path, std::size_t(std::max<std::int64_t>(budget, 0)), Longer::Refuse);
+    const FileRead file =
+        readRegularFile(path, std::size_t(std::max<std::int64_t>(budget, 0)), Longer::Refuse, reading);
     PictureLoad out;
     if (file.status == FileRead::Failed) {
         out.error = file.error;
@@ -548,7 +588,7 @@ PictureLoad loadPictureFile(const QString& path, std::int64_t budget) {
                         .arg(megabytes(file.size), megabytes(budget));
         return out;
     }
-    return decodePicture(file.bytes, budget);
+    return decodePicture(file.bytes, budget, decoding);
 }
 
 }  // namespace vorn

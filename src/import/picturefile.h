@@ -5,6 +5,7 @@
 // caught before decoding, so a failed load never hands back memory the decoder did not fill.
 #pragma once
 
+#include "image/progress.h"
 #include "import/importbudget.h"
 
 #include <QByteArrayView>
@@ -54,11 +55,12 @@ struct PictureLoad {
 // Decodes picture bytes. ICO and GIF pixels are laid on black (transparent pixels come out
 // black); the colour of BMP and PNG pixels is taken as stored, whatever their alpha. JPEG
 // pictures are turned upright as their orientation tag says. The bytes and their decoding together
-// stay within `budget`.
-PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget = kImportBudget);
+// stay within `budget`. `progress` hears of the bytes the decoder has taken; when it says stop,
+// the load fails.
+PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget = kImportBudget, const Progress& progress = {});
 // Reads the regular file into memory (never more than the budget allows) and decodes it as above;
-// a file that cannot be read gives its reason.
-PictureLoad loadPictureFile(const QString& path, std::int64_t budget = kImportBudget);
+// a file that cannot be read gives its reason. `progress` counts the file twice: read, then decoded.
+PictureLoad loadPictureFile(const QString& path, std::int64_t budget = kImportBudget, const Progress& progress = {});
 
 // False when the bytes end before the picture of that format does (a file cut short).
 // Bytes that do not follow the format at all are left to the decoder and count as complete.

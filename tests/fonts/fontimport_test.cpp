@@ -195,6 +195,29 @@ TEST(FontImportModel, RenderingAllEqualsRenderingEach) {
     }
 }
 
+TEST(FontImportModel, RenderingAllCountsTheGlyphsAndStopsWhenAsked) {
+    FontImportModel m;
+    m.Fonty[40].FontName = "DejaVu Serif";
+    std::vector<std::int64_t> done;
+    const std::optional<GlyphPictures> all = renderGlyphs(m.Fonty, m.Lang, 32, [&](std::int64_t d, std::int64_t total) {
+        EXPECT_EQ(total, kGlyphCodes);
+        done.push_back(d);
+        return true;
+    });
+    ASSERT_TRUE(all);
+    m.RipFont(40, 32);
+    EXPECT_EQ((*all)[40], m.FontBmps[40]);
+    ASSERT_EQ(done.size(), std::size_t(kGlyphCodes));
+    EXPECT_EQ(done.back(), kGlyphCodes - 1);
+
+    int calls = 0;
+    EXPECT_FALSE(renderGlyphs(m.Fonty, m.Lang, 32, [&](std::int64_t d, std::int64_t) {
+        ++calls;
+        return d < 100;
+    }));
+    EXPECT_EQ(calls, 101);
+}
+
 TEST(StoreGlyphPictures, RowsAndWidthsOfA32x32Bank) {
     auto s = test::newImages(kModeDual);
     std::array<QImage, kGlyphCodes> pics;

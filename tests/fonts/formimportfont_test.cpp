@@ -2,6 +2,7 @@
 
 #include "editors/modal.h"
 #include "image/bitmap.h"
+#include "support/heldwork.h"
 #include "support/scriptedprompts.h"
 
 #include <QButtonGroup>
@@ -14,11 +15,13 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 using namespace vorn;
+using vorn::test::HeldWork;
 using vorn::test::onNextModal;
 
 namespace {
@@ -315,4 +318,97 @@ TEST_F(FormImportFontTest, ShortFileAndFailedFilesChangeNothingElse) {
     dlg.sbSaveFonts->click();
     EXPECT_TRUE(m.ImportFont);
     EXPECT_EQ(prompts.errors.size(), 2);
+}
+
+namespace {
+
+// What rendering all glyphs, and the commands that do it, can change.
+struct RenderedState {
+    QByteArray settings;
+    QStringList signs;
+    Pictures pictures;
+    int size;
+    bool importFont;
+    QFont chooser;
+    bool operator==(const RenderedState&) const = default;
+};
+
+RenderedState renderedState(const FontImportModel& m) {
+    QStringList signs;
+    for (const sfont& f : m.Fonty) signs << f.FontSign;
+    return {ifntBytes(m.Fonty), signs, m.FontBmps, m.FontSize, m.ImportFont, m.FontDialogFont};
+}
+
+}  // namespace
+
+TEST_F(FormImportFontTest, CancelledRenderingsOfAllGlyphsChangeNothing) {
+    ImportSettings other = m.Fonty;
+    for (sfont& f : other) f.PosX = 3;
+    QFile file(path("other.ifnt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ifntBytes(other));
+    file.close();
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setPointSize(20);
+    prompts.files.push_back(path("first.ifnt"));  // the name the open dialog proposes next
+    dlg.sbOpenFonts->click();
+    select(66);
+    m.ImportFont = true;
+
+    const struct {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"opening", [&] { EXPECT_FALSE(dlg.ShowModals(32)); }},
+        {"all glyphs larger", [&] { click("bAllUp"); }},
+        {"all glyphs negative", [&] { click("bAllNeg"); }},
+        {"font of all glyphs", [&] {
+             prompts.fonts.push_back({true, serif});
+             dlg.bImportFont->click();
+         }},
+        {"settings file", [&] {
+             prompts.files.push_back(path("other.ifnt"));
+             dlg.sbOpenFonts->click();
+         }},
+    };
+    for (const auto& c : commands) {
+        const RenderedState before = renderedState(m);
+        bool shown = false;  // the opening must not show the dialog after a cancelled rendering
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!dlg.isVisible()) return;
+            shown = true;
+            dlg.reject();
+        });
+        watch.start();
+        {
+            HeldWork hold;
+            hold.onDialog(HeldWork::pressCancel);
+            c.run();
+            EXPECT_EQ(hold.dialogs, 1) << c.command;
+        }
+        EXPECT_FALSE(shown) << c.command;
+        EXPECT_TRUE(renderedState(m) == before) << c.command;
+    }
+    dlg.sbOpenFonts->click();
+    EXPECT_EQ(prompts.dialogs.last().proposedName, path("first.ifnt"));
+}
+
+TEST_F(FormImportFontTest, RenderingsShownWithProgressGiveWhatRenderingAtOnceGives) {
+    FontImportModel atOnce;
+    HeldWork hold;
+    hold.onDialog([](QProgressDialog& d) { EXPECT_EQ(d.labelText(), QStringLiteral("Rendering the glyphs...")); });
+    click("bAllUp");
+    atOnce.Fonty = atOnce.adjustedAll(Adjust::FontUp);
+    atOnce.RipAll(16);
+    EXPECT_TRUE(m.FontBmps == atOnce.FontBmps);
+
+    hold.onDialog([](QProgressDialog&) {});
+    onNextModal<TFormImportFont>([](TFormImportFont* d) { d->bCancel->click(); });
+    dlg.ShowModals(64);
+    EXPECT_EQ(hold.dialogs, 2);
+    atOnce.RipAll(64);
+    EXPECT_TRUE(m.FontBmps == atOnce.FontBmps);
+    EXPECT_EQ(m.FontSize, 64);
 }

@@ -5,6 +5,7 @@
 #include "editors/modal.h"
 #include "fonts/fontbank.h"
 #include "fonts/formimportfont.h"
+#include "support/heldwork.h"
 #include "support/newimages.h"
 #include "support/scriptedprompts.h"
 
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -169,4 +171,29 @@ TEST_F(ImportFontCommandTest, EverySizeFillsItsBankInTheActiveMode) {
     EXPECT_NE(s->flashDual.font64[1].data[M][30], 0u);
     EXPECT_EQ(s->flashcolor.font64[1].data[M][30], 0u);
     EXPECT_FALSE(sbImportFontClick(*s, sel, 4, dlg, early[0]));  // no such size: nothing shown
+}
+
+TEST_F(ImportFontCommandTest, ACancelledOpeningRenderingLeavesBankDialogAndPresetAsTheyWere) {
+    dlg.lFontSize->setText(QStringLiteral("16x16"));
+    const QByteArray settings = ifntBytes(dlg.model().Fonty);
+    const QByteArray bank = bankBytes(s->flashcolor.font64[0]);
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!dlg.isVisible()) return;
+        shown = true;
+        dlg.bOK->click();
+    });
+    watch.start();
+    test::HeldWork hold;
+    hold.onDialog(test::HeldWork::pressCancel);
+    EXPECT_FALSE(sbImportFontClick(*s, sel, 3, dlg, early[3]));
+    EXPECT_EQ(hold.dialogs, 1);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(early[3]);
+    EXPECT_EQ(ifntBytes(dlg.model().Fonty), settings);  // not preset for 64x64
+    EXPECT_EQ(dlg.model().FontSize, 16);
+    EXPECT_EQ(dlg.lFontSize->text(), QStringLiteral("16x16"));
+    EXPECT_EQ(bankBytes(s->flashcolor.font64[0]), bank);
 }

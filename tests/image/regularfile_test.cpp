@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -89,6 +92,32 @@ TEST(RegularFile, NoReadTakesMoreThanItsLimit) {
         }
     }
     EXPECT_EQ(readRegularFile(sparse, 16, Longer::Cut).size, qint64(8) << 30);
+}
+
+TEST(RegularFile, AReadTellsHowFarItHasComeAndStopsWhenAsked) {
+    QTemporaryDir dir;
+    const qint64 length = qint64(8) << 30;
+    const QString sparse = sparseFile(dir.filePath(QStringLiteral("sparse")), QByteArray("x"), length);
+    constexpr std::size_t kLimit = std::size_t(9) << 20;  // more than one step of reading
+    std::vector<std::int64_t> done;
+    const FileRead r = readRegularFile(sparse, kLimit, Longer::Cut, [&](std::int64_t d, std::int64_t total) {
+        EXPECT_EQ(total, length);
+        done.push_back(d);
+        return true;
+    });
+    EXPECT_EQ(r.status, FileRead::Ok);
+    EXPECT_EQ(r.bytes.size(), qsizetype(kLimit));
+    EXPECT_GT(done.size(), 1u);  // on the way, not only at the end
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.back(), std::int64_t(kLimit));
+
+    std::size_t calls = 0;
+    const FileRead stopped = readRegularFile(sparse, kLimit, Longer::Cut, [&](std::int64_t, std::int64_t) {
+        return ++calls < 2;
+    });
+    EXPECT_EQ(stopped.status, FileRead::Failed);
+    EXPECT_TRUE(stopped.bytes.isEmpty());
+    EXPECT_EQ(calls, 2u);  // nothing read after it was told to stop
 }
 
 TEST(RegularFile, AFileCutWhileOpenGivesWhatItStillHolds) {

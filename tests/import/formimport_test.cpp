@@ -17,6 +17,7 @@
 #include "picturebytes.h"
 #include "support/newimages.h"
 #include "support/mainwindow.h"
+#include "support/heldwork.h"
 #include "support/hostilefiles.h"
 #include "support/scriptedprompts.h"
 
@@ -86,6 +87,17 @@ protected:
         bool operator==(const Labels&) const = default;
     };
     Labels labels() const { return {form->LName->text(), form->LFormat->text(), form->LDim->text(), form->LSize->text()}; }
+    // All a load can change.
+    struct Loaded {
+        QImage source, dest;
+        Labels labels;
+        QString fullname, fname, fext, fpath;
+        bool operator==(const Loaded&) const = default;
+    };
+    static Loaded loaded(const TFormImport& f) {
+        return {f.source(), f.destination(), {f.LName->text(), f.LFormat->text(), f.LDim->text(), f.LSize->text()},
+                f.fullname, f.fname, f.fext, f.fpath};
+    }
 };
 
 }  // namespace
@@ -509,4 +521,45 @@ TEST_F(PictureImportThroughTheTabs, AFrameImportStoresTheTopLeftOfTheConvertedPi
     AnimMakeBitmap(*s, stored, 0, 0);
     ASSERT_EQ(stored.size(), QSize(64, 32));
     EXPECT_EQ(stored, converted.copy(0, 0, 64, 32).convertToFormat(stored.format()));
+}
+
+TEST_F(FormImportTest, ALoadShownWithProgressGivesWhatALoadAtOnceGives) {
+    const QString path = file(QStringLiteral("photo.jpg"), encoded(photo(300, 200), "jpeg"));
+    TFormImport atOnce(*state, prompts, dir.path());
+    prompts.files.push_back(path);
+    atOnce.btnImportPicture->click();
+
+    HeldWork hold;
+    hold.onDialog([&](QProgressDialog& d) {
+        EXPECT_EQ(d.parentWidget(), form.get());
+        EXPECT_EQ(d.labelText(), QStringLiteral("Loading picture \"photo.jpg\"..."));
+    });
+    load(path);
+    EXPECT_EQ(hold.dialogs, 1);
+    EXPECT_EQ(loaded(*form), loaded(atOnce));
+    EXPECT_EQ(form->source(), loadPictureFile(path).picture);
+}
+
+TEST_F(FormImportTest, ACancelledLoadLeavesTheDialogAndTheCallersPictureAsTheyWere) {
+    QImage bmp = makeBitmap(100, 40);
+    QImage expectedResult;
+    EXPECT_TRUE(show(bmp, [&](TFormImport& f) {
+        load(file(QStringLiteral("a.png"), encoded(pattern(), "png")));
+        const Loaded before = loaded(f);
+        QDir(dir.path()).mkdir(QStringLiteral("sub"));
+        const QString other = file(QStringLiteral("sub/b.jpg"), encoded(photo(90, 60), "jpeg"));
+        {
+            HeldWork hold;
+            hold.onDialog(HeldWork::pressCancel);
+            load(other);
+            EXPECT_EQ(hold.dialogs, 1);
+        }
+        EXPECT_EQ(loaded(f), before);
+        EXPECT_TRUE(prompts.errors.isEmpty());
+        load(QString());  // the open dialog still starts where the last loaded picture lies
+        EXPECT_EQ(prompts.dialogs.last().startDir, dir.path());
+        expectedResult = f.destination();
+        f.btnOK->click();
+    }));
+    EXPECT_EQ(bmp, expectedResult);
 }

@@ -11,6 +11,7 @@
 #include "import/cropview.h"
 #include "pictures.h"
 #include "support/filebytes.h"
+#include "support/heldwork.h"
 #include "support/mainwindow.h"
 #include "support/newimages.h"
 #include "support/hostilefiles.h"
@@ -151,11 +152,12 @@ protected:
         QString name, format, dim, size;
         bool operator==(const Shown&) const = default;
     };
-    Shown shown() const {
-        return {form->source(),       form->destination(),  form->gif() ? form->gif()->frameCount() : 0,
-                form->range().start, form->range().koniec, form->sgFramesAnim->columnCount(),
-                form->LName->text(),  form->LFormat->text(), form->LDim->text(),
-                form->LSize->text()};
+    Shown shown() const { return shownBy(*form); }
+    static Shown shownBy(const TFormImportAnim& f) {
+        return {f.source(),       f.destination(),  f.gif() ? f.gif()->frameCount() : 0,
+                f.range().start, f.range().koniec, f.sgFramesAnim->columnCount(),
+                f.LName->text(),  f.LFormat->text(), f.LDim->text(),
+                f.LSize->text()};
     }
 };
 
@@ -645,4 +647,52 @@ TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
     QImage frame;
     AnimMakeBitmap(*expected, frame, 0, 0);
     EXPECT_EQ(anim.editor().bitmap(), frame);
+}
+
+TEST_F(FormImportAnimTest, ALoadShownWithProgressGivesWhatALoadAtOnceGives) {
+    const Bytes bytes = patternFrames(6, 200, 100);
+    const QString path = file(QStringLiteral("six.gif"), bytes);
+    TFormImportAnim atOnce(*state, prompts);
+    prompts.files.push_back(path);
+    atOnce.btnImportPicture->click();
+
+    HeldWork hold;
+    hold.onDialog([&](QProgressDialog& d) {
+        EXPECT_EQ(d.parentWidget(), form.get());
+        EXPECT_EQ(d.labelText(), QStringLiteral("Loading animation \"six.gif\"..."));
+    });
+    load(path);
+    EXPECT_EQ(hold.dialogs, 1);
+    EXPECT_EQ(shown(), shownBy(atOnce));
+    const auto ref = reference(bytes);
+    for (int i : {0, 5}) EXPECT_EQ(form->gif()->thumbnail(i), ref->thumbnail(i)) << i;
+}
+
+TEST_F(FormImportAnimTest, ACancelledLoadLeavesTheDialogAndTheSlotAsTheyWere) {
+    const Bytes first = patternFrames(4, 48, 24);
+    const auto expected = std::make_unique<FlashState>(*state);
+    EXPECT_TRUE(show(1, [&](TFormImportAnim& f) {
+        load(file(QStringLiteral("four.gif"), first));
+        setRange(2, 3);
+        const GifAnimation* gif = f.gif();
+        const Shown before = shown();
+        const QString fullname = f.fullname;
+        {
+            HeldWork hold;
+            hold.onDialog(HeldWork::pressCancel);
+            load(file(QStringLiteral("other.gif"), solidFrames(9, 30, 20)));
+            EXPECT_EQ(hold.dialogs, 1);
+        }
+        EXPECT_EQ(f.gif(), gif);
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(f.thumbSize(), QSize(48, 24));
+        EXPECT_EQ(f.fullname, fullname);
+        f.btnOK->click();
+    }));
+    const auto ref = reference(first);
+    AnimImportSettings settings;
+    settings.crop = QRect(0, 0, 48, 24);
+    settings.size = QSize(64, 32);
+    ASSERT_TRUE(ImportAnimation(*ref, AnimRange{4, 2, 3}, settings, *expected, 1));
+    EXPECT_EQ(std::memcmp(&state->flashcolor, &expected->flashcolor, sizeof(sflashColor)), 0);
 }

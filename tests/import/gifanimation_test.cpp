@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace vorn;
@@ -197,6 +198,36 @@ TEST(GifLoad, ReadsFromAFileAsFromMemory) {
     GifLoad missing = LoadGIF(dir.filePath(QStringLiteral("none.gif")));
     EXPECT_FALSE(missing.gif);
     EXPECT_FALSE(missing.error.isEmpty());
+}
+
+TEST(GifLoad, TellsHowFarItHasComeAndStopsBetweenBlocksWhenAsked) {
+    const Bytes bytes = makeGif(layeredSpec());
+    const auto size = std::int64_t(bytes.size());
+    std::vector<std::int64_t> done;
+    bool totals = true;
+    GifLoad r = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget, [&](std::int64_t d, std::int64_t total) {
+        totals = totals && total == size;
+        done.push_back(d);
+        return true;
+    });
+    ASSERT_TRUE(r.gif);
+    GifLoad plain = load(bytes);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.gif->thumbnail(i), plain.gif->thumbnail(i)) << i;
+    EXPECT_EQ(r.gif->composition(), plain.gif->composition());
+    EXPECT_TRUE(totals);
+    EXPECT_GE(done.size(), 3u);  // at least once a frame
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_LE(done.back(), size);
+
+    // Stopped at each report in turn: refused, and not a block read after it.
+    for (std::size_t k = 0; k < done.size(); ++k) {
+        std::size_t calls = 0;
+        const GifLoad stopped = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget,
+                                        [&](std::int64_t, std::int64_t) { return ++calls <= k; });
+        EXPECT_FALSE(stopped.gif) << k;
+        EXPECT_EQ(stopped.error, QStringLiteral("the load was cancelled")) << k;
+        EXPECT_EQ(calls, k + 1) << k;
+    }
 }
 
 // ---- bad input ----------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -299,4 +301,53 @@ TEST(PictureFile, AFileCutWhileItIsDecodedLoadsAsItWasRead) {
     ASSERT_TRUE(load.ok()) << load.error.toStdString();
     EXPECT_TRUE(load.warning.isEmpty());
     EXPECT_EQ(load.picture, decodePicture(jpeg).picture);
+}
+
+TEST(PictureFile, ALoadTellsHowFarItHasComeAndStopsWhenAsked) {
+    QTemporaryDir dir;
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(QColor(200, 10, 10));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a.png", sample("png")}, {"a.jpg", sample("jpeg")},         {"a.bmp", sample("bmp")},
+        {"a.gif", gifBytes(40, 30)}, {"a.ico", encoded(icon, "ico")},
+    };
+    for (const auto& c : cases) {
+        const QString path = fileWith(dir.filePath(QLatin1String(c.name)), c.bytes);
+        const std::int64_t size = c.bytes.size();
+        // The file counts twice: read, then decoded.
+        std::vector<std::int64_t> done;
+        bool totals = true;
+        const PictureLoad load = loadPictureFile(path, kImportBudget, [&](std::int64_t d, std::int64_t total) {
+            totals = totals && total == 2 * size;
+            done.push_back(d);
+            return true;
+        });
+        ASSERT_TRUE(load.ok()) << c.name;
+        EXPECT_EQ(load.picture, loadPictureFile(path).picture) << c.name;
+        EXPECT_TRUE(totals) << c.name;
+        ASSERT_GE(done.size(), 2u) << c.name;
+        EXPECT_TRUE(std::is_sorted(done.begin(), done.end())) << c.name;
+        EXPECT_EQ(done.front(), size) << c.name;
+        EXPECT_GT(done.back(), size) << c.name;
+        EXPECT_LE(done.back(), 2 * size) << c.name;
+
+        // Told to stop while reading or at its first step of decoding, the load fails at once.
+        for (const std::int64_t stopAt : {std::int64_t(0), size + 1}) {
+            int afterStop = 0;
+            bool stopped = false;
+            const PictureLoad cancelled = loadPictureFile(path, kImportBudget, [&](std::int64_t d, std::int64_t) {
+                afterStop += stopped;
+                stopped = stopped || d >= stopAt;
+                return !stopped;
+            });
+            EXPECT_FALSE(cancelled.ok()) << c.name << " " << stopAt;
+            EXPECT_EQ(afterStop, 0) << c.name << " " << stopAt;
+        }
+        EXPECT_EQ(decodePicture(c.bytes, kImportBudget, [](std::int64_t, std::int64_t) { return false; }).error,
+                  QStringLiteral("the load was cancelled"))
+            << c.name;
+    }
 }
