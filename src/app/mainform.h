@@ -4,10 +4,10 @@
 #pragma once
 
 #include "app/appdialogs.h"
-#include "app/editorhooks.h"
+#include "commands/imagecommands.h"
 #include "fonts/fontselection.h"
 #include "image/flashstate.h"
-#include "image/imagecommands.h"
+#include "interfaces/editorhooks.h"
 #include "usbstick/stickstate.h"
 
 #include <QMainWindow>

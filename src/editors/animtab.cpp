@@ -2,10 +2,10 @@
 
 #include "editors/animfiles.h"
 #include "editors/drawtools.h"
-#include "editors/hintedbutton.h"
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
+#include "widgets/hintedbutton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

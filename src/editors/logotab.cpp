@@ -1,9 +1,9 @@
 #include "editors/logotab.h"
 
-#include "app/prompts.h"
 #include "editors/logofiles.h"
 #include "editors/slotcodec.h"
 #include "image/imagetraits.h"
+#include "interfaces/prompts.h"
 
 #include <QGroupBox>
 #include <QPushButton>

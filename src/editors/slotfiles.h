@@ -3,8 +3,8 @@
 // reports, and the flush of the editor's pending edits before the record is read.
 #pragma once
 
-#include "app/prompts.h"
 #include "editors/collections.h"
+#include "interfaces/prompts.h"
 
 #include <QList>
 #include <QObject>

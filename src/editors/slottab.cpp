@@ -1,10 +1,10 @@
 #include "editors/slottab.h"
 
 #include "app/appdialogs.h"
-#include "app/prompts.h"
-#include "editors/gridselection.h"
 #include "editors/textdialog.h"
 #include "image/bitmap.h"
+#include "interfaces/prompts.h"
+#include "widgets/gridselection.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -5,10 +5,10 @@
 // differs; each tab adds its own slot access and extra controls.
 #pragma once
 
-#include "app/editorhooks.h"
 #include "editors/colordialog.h"
 #include "editors/pixeleditor.h"
 #include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
 
 #include <QImage>
 #include <QWidget>

@@ -2,9 +2,9 @@
 // active image to and from one all-fonts file.
 #pragma once
 
-#include "app/prompts.h"
 #include "fonts/fontdialogs.h"
 #include "image/flashstate.h"
+#include "interfaces/prompts.h"
 
 #include <functional>
 

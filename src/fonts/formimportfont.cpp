@@ -1,11 +1,11 @@
 #include "fonts/formimportfont.h"
 
-#include "app/prompts.h"
-#include "editors/gridselection.h"
-#include "editors/hintedbutton.h"
 #include "image/bitmap.h"
 #include "image/imagefiles.h"
 #include "image/safefile.h"
+#include "interfaces/prompts.h"
+#include "widgets/gridselection.h"
+#include "widgets/hintedbutton.h"
 
 #include <QButtonGroup>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "import/formimportanim.h"
 
-#include "editors/hintedbutton.h"
 #include "editors/slottab.h"
 #include "image/bitmap.h"
 #include "import/cropview.h"
 #include "import/picturefile.h"
+#include "widgets/hintedbutton.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,9 +2,9 @@
 // folder of the selected stick, which the user then plugs into the controller.
 #pragma once
 
-#include "app/editorhooks.h"
-#include "app/prompts.h"
 #include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
+#include "interfaces/prompts.h"
 #include "usbstick/stickstate.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 // Every command that writes a file, onto a real filesystem that is full: the failure is
 // reported with the file and the system's reason, the old file stays whole, nothing is
 // reported as saved and no edit counts as saved.
+#include "app/informationtab.h"
 #include "editors/preview2c.h"
 #include "fonts/formimportfont.h"
-#include "image/informationtab.h"
 #include "support/filebytes.h"
 #include "support/mainwindow.h"
 #include "support/smalltmpfs.h"

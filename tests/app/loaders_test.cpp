@@ -1,8 +1,8 @@
 // Every loader of the main window's pages and menus with a file the user may choose but must not
 // be read as it comes.
 #include "app/appdialogs.h"
-#include "app/prompts.h"
 #include "fonts/formimportfont.h"
+#include "interfaces/prompts.h"
 #include "support/hostilefiles.h"
 #include "support/mainwindow.h"
 

@@ -1,6 +1,7 @@
 // The main window: start-up, pages, menus, close question, About box, tab change, and
 // the image commands reached through its menu with real editors on the pages.
 #include "app/forminfo.h"
+#include "app/informationtab.h"
 #include "app/mainform.h"
 #include "app/startup.h"
 #include "editors/animtab.h"
@@ -12,16 +13,15 @@
 #include "fonts/formimportfont.h"
 #include "fonts/glyphedit.h"
 #include "image/bitmap.h"
-#include "image/informationtab.h"
 #include "image/newimage.h"
 #include "import/formimport.h"
 #include "import/formimportanim.h"
 #include "import/gifmaker.h"
 #include "support/editing.h"
 #include "support/filebytes.h"
-#include "support/recordingeditor.h"
 #include "support/mainwindow.h"
 #include "support/newimages.h"
+#include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 #include "import/formimportanim.h"
 
 #include "app/mainform.h"
-#include "app/prompts.h"
 #include "app/startup.h"
 #include "editors/animtab.h"
 #include "editors/logotab.h"
@@ -14,10 +13,11 @@
 #include "import/cropview.h"
 #include "import/picturefile.h"
 #include "import/viewfit.h"
+#include "interfaces/prompts.h"
 #include "picturebytes.h"
-#include "support/newimages.h"
-#include "support/mainwindow.h"
 #include "support/hostilefiles.h"
+#include "support/mainwindow.h"
+#include "support/newimages.h"
 #include "support/scriptedprompts.h"
 
 #include <QCheckBox>

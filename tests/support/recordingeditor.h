@@ -1,7 +1,7 @@
 // An editor that only notes what the commands asked of it, and the record sync hold it saw.
 #pragma once
 
-#include "app/editorhooks.h"
+#include "interfaces/editorhooks.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // The File menu's image commands against recording editors, without widgets.
-#include "image/imagecommands.h"
+#include "commands/imagecommands.h"
 #include "image/newimage.h"
 #include "support/filebytes.h"
 #include "support/recordingeditor.h"

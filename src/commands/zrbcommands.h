@@ -1,9 +1,9 @@
 // The "ZRB" > "Import" and "Export" commands of the main menu.
 #pragma once
 
-#include "app/editorhooks.h"
-#include "app/prompts.h"
 #include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
+#include "interfaces/prompts.h"
 
 namespace vorn {
 

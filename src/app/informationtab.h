@@ -2,9 +2,9 @@
 // Type combo that switches the colour mode.
 #pragma once
 
-#include "app/editorhooks.h"
-#include "app/prompts.h"
 #include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
+#include "interfaces/prompts.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "image/informationtab.h"
+#include "app/informationtab.h"
 
 #include <QComboBox>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "app/editorhooks.h"
+#include "interfaces/editorhooks.h"
 
 #include "image/newimage.h"
 

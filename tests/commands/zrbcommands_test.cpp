@@ -1,6 +1,6 @@
+#include "commands/zrbcommands.h"
 #include "image/edition.h"
 #include "image/newimage.h"
-#include "image/zrbcommands.h"
 #include "support/filebytes.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"

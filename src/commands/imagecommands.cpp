@@ -1,4 +1,4 @@
-#include "image/imagecommands.h"
+#include "commands/imagecommands.h"
 
 #include "image/imagefiles.h"
 #include "image/safefile.h"

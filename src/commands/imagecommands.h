@@ -2,9 +2,9 @@
 // program folder they start in and the image file last used.
 #pragma once
 
-#include "app/editorhooks.h"
-#include "app/prompts.h"
 #include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
+#include "interfaces/prompts.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "image/zrbcommands.h"
+#include "commands/zrbcommands.h"
 
 #include "image/edition.h"
 
