@@ -5,6 +5,7 @@
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
+#include "widgets/celltext.h"
 #include "widgets/hintedbutton.h"
 
 #include <QGridLayout>

@@ -3,6 +3,7 @@
 #include "app/appdialogs.h"
 #include "editors/textdialog.h"
 #include "image/bitmap.h"
+#include "widgets/celltext.h"
 #include "interfaces/prompts.h"
 #include "widgets/gridselection.h"
 
@@ -29,11 +30,6 @@ constexpr int kMinRowHeight = 32;
 constexpr int kSyncInterval = 250;
 
 QString pixText(int position) { return QString::number(position) + QStringLiteral(" pix"); }
-
-// Text with its box's top-left at (x, y).
-void textOutAt(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
-}
 
 // The list's painter: every cell goes to the tab.
 class SlotCellDelegate final : public QStyledItemDelegate {
@@ -63,12 +59,6 @@ protected:
 };
 
 }  // namespace
-
-void textCentred(QPainter& p, const QRect& r, const QString& text) {
-    const QFontMetrics fm = p.fontMetrics();
-    textOutAt(p, r.left() + (r.width() - fm.horizontalAdvance(text)) / 2, r.top() + (r.height() - fm.height()) / 2,
-              text);
-}
 
 SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
                              QWidget* parent)

@@ -32,9 +32,6 @@ namespace vorn {
 struct AppDialogs;
 class Prompts;
 
-// Text centred in the cell with the painter's font (halves rounded toward zero).
-void textCentred(QPainter& p, const QRect& r, const QString& text);
-
 struct SlotTabKind {
     const EditorTwin& twin;
     const char* tabName;               // object name of the tab

@@ -1,9 +1,9 @@
 #include "import/formimportanim.h"
 
-#include "editors/slottab.h"
 #include "image/bitmap.h"
 #include "import/cropview.h"
 #include "import/picturefile.h"
+#include "widgets/celltext.h"
 #include "widgets/hintedbutton.h"
 
 #include <QCheckBox>
