@@ -95,8 +95,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-AnimTab::AnimTab(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, QWidget* parent)
-    : SlotEditorTab(kAnimTab, state, prompts, dialogs, parent) {
+AnimTab::AnimTab(FlashState& state, Prompts& prompts, TFormGetText& text, TFormColor& colours, QWidget* parent)
+    : SlotEditorTab(kAnimTab, state, prompts, text, colours, parent) {
     buildControls();
     InitAnim();
 }

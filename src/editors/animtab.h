@@ -25,9 +25,8 @@ public:
     // written the whole slot of the active image (size, frame count, frames).
     using ImportAnimation = std::function<bool(int slot)>;
 
-    // The dialogs (text, colour chooser, picture and GIF import) are looked up when
-    // used, so they may be created after the tab.
-    AnimTab(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, QWidget* parent = nullptr);
+    // The picture and GIF imports are plugged in afterwards.
+    AnimTab(FlashState& state, Prompts& prompts, TFormGetText& text, TFormColor& colours, QWidget* parent = nullptr);
 
     // The selected slot (0-based) and the current frame of every slot. Every frame access
     // uses frame Frame[Anim] of slot Anim of the active image.

@@ -1,6 +1,5 @@
 #include "editors/logofiles.h"
 
-#include "app/appdialogs.h"
 #include "editors/logoexport.h"
 #include "editors/preview2c.h"
 #include "image/safefile.h"
@@ -9,10 +8,10 @@
 
 namespace vorn {
 
-LogoFileCommands::LogoFileCommands(FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
+LogoFileCommands::LogoFileCommands(FlashState& state, Prompts& prompts, TFormPreview2C& preview,
                                    LogoFileHooks hooks, QWidget* buttonParent)
     : SlotFileCommands(state, prompts, hooks.flushEdits, hooks.resetList, buttonParent),
-      dialogs_(dialogs),
+      preview_(preview),
       selectedRow_(std::move(hooks.selectedRow)) {
     btnOpenAllLogos = addButton("btnOpenAllLogos", QStringLiteral("Open all logos"), [this] { btnOpenAllLogosClick(); });
     btnSaveAllLogos = addButton("btnSaveAllLogos", QStringLiteral("Save all logos"), [this] { btnSaveAllLogosClick(); });
@@ -40,8 +39,6 @@ void LogoFileCommands::btnSavePictureClick() {
 void LogoFileCommands::btnExportLogoClick() { LogoColor2C(selectedRow_() - 1); }
 
 void LogoFileCommands::LogoColor2C(int Index) {
-    TFormPreview2C* preview = dialogs_.FormPreview2C;
-    if (!preview) return;
     if (flushEdits_) flushEdits_();
     // Always the colour image; in mono mode rows 25..64 have no colour slot behind them.
     const QStringList lines = LogoColor2CLines(state_.flashcolor, Index);
@@ -51,8 +48,8 @@ void LogoFileCommands::LogoColor2C(int Index) {
                             .arg(std::size(state_.flashcolor.logo)));
         return;
     }
-    preview->setLines(lines);
-    preview->exec();
+    preview_.setLines(lines);
+    preview_.exec();
 }
 
 }  // namespace vorn

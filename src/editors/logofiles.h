@@ -6,7 +6,7 @@
 
 namespace vorn {
 
-struct AppDialogs;
+class TFormPreview2C;
 
 // What the commands need from the logo tab.
 struct LogoFileHooks {
@@ -17,8 +17,8 @@ struct LogoFileHooks {
 
 class LogoFileCommands final : public SlotFileCommands {
 public:
-    // The preview dialog is looked up when used, so it may be created after the tab.
-    LogoFileCommands(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, LogoFileHooks hooks,
+    // `preview` shows the C text of a logo.
+    LogoFileCommands(FlashState& state, Prompts& prompts, TFormPreview2C& preview, LogoFileHooks hooks,
                      QWidget* buttonParent);
 
     void btnOpenAllLogosClick();
@@ -34,7 +34,7 @@ public:
     QPushButton* btnExportLogo = nullptr;
 
 private:
-    const AppDialogs& dialogs_;
+    TFormPreview2C& preview_;
     std::function<int()> selectedRow_;
 };
 

@@ -34,9 +34,10 @@ const SlotTabKind kLogoTab{
     .importQuestion = "Do you want to import logo?",
 };
 
-LogoTab::LogoTab(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, QWidget* parent)
-    : SlotEditorTab(kLogoTab, state, prompts, dialogs, parent) {
-    files = new LogoFileCommands(state_, prompts_, dialogs_,
+LogoTab::LogoTab(FlashState& state, Prompts& prompts, TFormGetText& text, TFormColor& colours,
+                 TFormPreview2C& preview, QWidget* parent)
+    : SlotEditorTab(kLogoTab, state, prompts, text, colours, parent) {
+    files = new LogoFileCommands(state_, prompts_, preview,
                                  {.selectedRow = [this] { return dgLogoRowCell; },
                                   .flushEdits = [this] { flush(); },
                                   .resetList = [this] { refreshFlash(); }},

@@ -1,6 +1,5 @@
 #include "editors/slottab.h"
 
-#include "app/appdialogs.h"
 #include "editors/textdialog.h"
 #include "image/bitmap.h"
 #include "widgets/celltext.h"
@@ -60,15 +59,12 @@ protected:
 
 }  // namespace
 
-SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
-                             QWidget* parent)
-    : QWidget(parent), state_(state), prompts_(prompts), dialogs_(dialogs), kind_(kind) {
+SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, TFormGetText& text,
+                             TFormColor& colours, QWidget* parent)
+    : QWidget(parent), state_(state), prompts_(prompts), kind_(kind), colours_(colours) {
     setObjectName(QLatin1String(kind.tabName));
-    editor_ = new PixelEditor(kind.twin, state_, prompts_,
-                              [this](TextFont& f, QString& t) {
-                                  return askTextWith(required(dialogs_.FormGetText, "FormGetText"), f, t);
-                              },
-                              this);
+    editor_ = new PixelEditor(
+        kind.twin, state_, prompts_, [&text](TextFont& f, QString& t) { return askTextWith(text, f, t); }, this);
 
     syncTimer = new QTimer(this);
     syncTimer->setObjectName(QLatin1String(kind.timerName));
@@ -311,11 +307,10 @@ void SlotEditorTab::sLeftMouseUp() { chooseSwatchColour(sLeft, &sImgRec::bcolor)
 void SlotEditorTab::sRightMouseUp() { chooseSwatchColour(sRight, &sImgRec::fcolor); }
 
 void SlotEditorTab::chooseSwatchColour(ColorSwatch* swatch, TColor sImgRec::*field) {
-    TFormColor& chooser = required(dialogs_.FormColor, "FormColor");
     switch (state_.VornColor) {
-    case kModeMono: swatch->setColor(chooser.ShowModalsMono(swatch->color())); break;
-    case kModeDual: swatch->setColor(chooser.ShowModalsDual(swatch->color())); break;
-    case kModeColor: swatch->setColor(chooser.ShowModalsColor(swatch->color())); break;
+    case kModeMono: swatch->setColor(colours_.ShowModalsMono(swatch->color())); break;
+    case kModeDual: swatch->setColor(colours_.ShowModalsDual(swatch->color())); break;
+    case kModeColor: swatch->setColor(colours_.ShowModalsColor(swatch->color())); break;
     default: break;
     }
     editor_->rec().*field = swatch->color();

@@ -29,8 +29,8 @@ class QVBoxLayout;
 
 namespace vorn {
 
-struct AppDialogs;
 class Prompts;
+class TFormGetText;
 
 struct SlotTabKind {
     const EditorTwin& twin;
@@ -108,7 +108,8 @@ public:
     QPushButton* btnImportPicture = nullptr;
 
 protected:
-    SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
+    // `text` takes the text tool's text and font; `colours` is the swatches' chooser.
+    SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, TFormGetText& text, TFormColor& colours,
                   QWidget* parent);
 
     // Slot access of the kind.
@@ -143,13 +144,13 @@ protected:
 
     FlashState& state_;
     Prompts& prompts_;
-    const AppDialogs& dialogs_;
 
 private:
     void sizeBarChange(int position, bool width);
     void chooseSwatchColour(ColorSwatch* swatch, TColor sImgRec::*field);
 
     const SlotTabKind& kind_;
+    TFormColor& colours_;
     PixelEditor* editor_ = nullptr;
     ImportPicture importPicture_;
     bool selecting_ = false;  // a row chosen by code without the selection handler

@@ -3,7 +3,6 @@
 #include "app/forminfo.h"
 #include "app/informationtab.h"
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "editors/animtab.h"
 #include "editors/logotab.h"
 #include "editors/modal.h"
@@ -153,23 +152,11 @@ TEST_F(MainFormTest, MenuCaptions) {
 
 TEST_F(MainFormTest, DialogsAreCreatedOnceAndOwnedByTheWindow) {
     const AppDialogs& d = form().dialogs();
-    ASSERT_NE(d.FormInfo, nullptr);
-    EXPECT_EQ(d.FormInfo->parent(), &form());
-    EXPECT_NE(d.FormGetText, nullptr);
-    EXPECT_NE(d.FormColor, nullptr);
-    EXPECT_NE(d.FormPendrive, nullptr);
-}
-
-TEST(MainFormDeathTest, AMissingDialogStopsTheStartUp) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            auto s = FlashState::create();
-            test::ScriptedPrompts script;
-            TMainForm w(*s, script);
-            w.dialogsCreated();
-        },
-        "FormGetText");
+    ASSERT_NE(&d.FormInfo, nullptr);
+    EXPECT_EQ(d.FormInfo.parent(), &form());
+    EXPECT_NE(&d.FormGetText, nullptr);
+    EXPECT_NE(&d.FormColor, nullptr);
+    EXPECT_NE(&d.FormPendrive, nullptr);
 }
 
 // --- close, exit, help ---------------------------------------------------------------------
@@ -233,7 +220,7 @@ TEST_F(MainFormTest, InformationItemReports) {
 }
 
 TEST_F(MainFormTest, AboutBoxShowsTheSameTextAndClosesOnlyThroughOk) {
-    TFormInfo* info = form().dialogs().FormInfo;
+    TFormInfo* info = &form().dialogs().FormInfo;
     EXPECT_EQ(info->windowTitle(), "Informacja");
     EXPECT_EQ(info->size(), QSize(398, 656));
     EXPECT_FALSE(info->windowFlags() & Qt::WindowCloseButtonHint);

@@ -1,8 +1,6 @@
 #include "editors/logotab.h"
 
-#include "app/appdialogs.h"
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "editors/colordialog.h"
 #include "editors/modal.h"
 #include "editors/slotcodec.h"
@@ -10,6 +8,7 @@
 #include "image/imagetraits.h"
 #include "image/newimage.h"
 #include "support/editing.h"
+#include "support/editordialogs.h"
 #include "support/filebytes.h"
 #include "support/mainwindow.h"
 #include "support/scriptedprompts.h"
@@ -81,11 +80,11 @@ class LogoTabTest : public ::testing::Test {
 protected:
     std::unique_ptr<FlashState> state = FlashState::create();
     test::ScriptedPrompts prompts;
-    AppDialogs dialogs;
+    test::EditorDialogs dialogs{prompts};
     std::unique_ptr<LogoTab> tab;
 
     void SetUp() override {
-        tab = std::make_unique<LogoTab>(*state, prompts, dialogs);
+        tab = std::make_unique<LogoTab>(*state, prompts, dialogs.text, dialogs.colours, dialogs.preview);
         tab->resize(1100, 650);
         for (ColorMode m : {kModeMono, kModeDual, kModeColor}) newImage(m);
         tab->refreshFlash();
@@ -273,8 +272,6 @@ TEST_F(LogoTabTest, SyncWritesTheWorkingPictureOnlyWithoutAHold) {
 }
 
 TEST_F(LogoTabTest, SwatchesTakeTheChoosersColour) {
-    TFormColor chooser;
-    dialogs.FormColor = &chooser;
     struct Case {
         ColorMode mode;
         bool left;

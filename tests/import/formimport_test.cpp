@@ -2,7 +2,6 @@
 #include "import/formimportanim.h"
 
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "editors/animtab.h"
 #include "editors/logotab.h"
 #include "editors/modal.h"
@@ -439,8 +438,8 @@ struct PictureImportThroughTheTabs : vorn::test::MainWindowTest {};
 
 TEST_F(PictureImportThroughTheTabs, TheImportedLogoIsWhatSaveFlashAsWrites) {
     LogoTab& logo = *child<LogoTab>("LogoTab");
-    ASSERT_NE(form().dialogs().FormImport, nullptr);
-    EXPECT_EQ(form().dialogs().FormImport->parent(), &form());
+    ASSERT_NE(&form().dialogs().FormImport, nullptr);
+    EXPECT_EQ(form().dialogs().FormImport.parent(), &form());
     ASSERT_TRUE(logo.btnImportPicture->isEnabled());
     EXPECT_TRUE(child<AnimTab>("AnimTab")->btnImportPicture->isEnabled());
 
