@@ -27,8 +27,9 @@ namespace {
 struct BusyTab {
     std::unique_ptr<FlashState> state = FlashState::create();
     test::ScriptedPrompts prompts;
+    EditorHooks hooks{*state};
     test::EditorDialogs dialogs{prompts};
-    AnimTab tab{*state, prompts, dialogs.text, dialogs.colours};
+    AnimTab tab{*state, prompts, hooks, dialogs.text, dialogs.colours};
 
     explicit BusyTab(bool shown) {
         resetImage(*state, kModeMono);

@@ -21,8 +21,9 @@ static void BM_LogoRecordSync(benchmark::State& st) {
     bench::ensureApplication();
     const auto state = FlashState::create();
     test::ScriptedPrompts prompts;
+    EditorHooks hooks(*state);
     test::EditorDialogs dialogs(prompts);
-    LogoTab tab(*state, prompts, dialogs.text, dialogs.colours, dialogs.preview);
+    LogoTab tab(*state, prompts, hooks, dialogs.text, dialogs.colours, dialogs.preview);
     tab.resize(1138, 675);
     resetImage(*state, kModeMono);
     tab.afterImageReset(kModeMono);

@@ -230,19 +230,19 @@ void InformationTab::ccColorChange() {
     // Edits of the image being left go into it first. The editors must not write their
     // old pictures into the newly selected image before the refresh, also while the
     // refusal is on screen.
-    hooks_.flushEditors();
-    const SyncHold hold(state_);
+    FlashState& image = hooks_.image();
+    const SyncHold hold(image);
     switch (ccColor_->currentIndex()) {
-    case kItemMono: state_.flashMono.Color = 0; state_.VornColor = kModeMono; break;
-    case kItemDual: state_.flashDual.Color = 1; state_.VornColor = kModeDual; break;
-    case kItemColor: state_.flashcolor.Color = 2; state_.VornColor = kModeColor; break;
+    case kItemMono: image.flashMono.Color = 0; image.VornColor = kModeMono; break;
+    case kItemDual: image.flashDual.Color = 1; image.VornColor = kModeDual; break;
+    case kItemColor: image.flashcolor.Color = 2; image.VornColor = kModeColor; break;
     case kItemGray:
-        state_.flashMono.Color = 0;
-        state_.VornColor = kModeMono;
+        image.flashMono.Color = 0;
+        image.VornColor = kModeMono;
         prompts_.report(QStringLiteral("This mode is not useable!"));
         selectType(kItemMono);
         break;
-    case kItemColorRBG: state_.flashcolor.Color = 4; state_.VornColor = kModeColor; break;
+    case kItemColorRBG: image.flashcolor.Color = 4; image.VornColor = kModeColor; break;
     default: return;
     }
     tsInformationShow();

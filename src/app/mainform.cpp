@@ -40,7 +40,7 @@ TMainForm::TMainForm(FlashState& state, Prompts& prompts, QWidget* parent)
       hooks_(state),
       myPath_(setUpProgramFolder()),
       dialogs_(*this, state, prompts, myPath_, stick_),
-      commands_(state, prompts, hooks_) {
+      commands_(prompts, hooks_) {
     setWindowTitle(mainWindowCaption());
     buildPages();
     buildMenu();
@@ -138,16 +138,12 @@ void TMainForm::buildMenu() {
         }
     }
     item(mnImportExport, "Allfontstofile1", QStringLiteral("Export fonts to file"),
-         [this] { Allfontstofile1Click(state_, prompts_, fontTabs->fileDialogs()); });
-    item(mnImportExport, "FiletoFonts1", QStringLiteral("Import file to fonts"), [this] {
-        hooks_.flushEditors();  // its refresh reloads every editor from the image
-        FiletoFonts1Click(state_, prompts_, fontTabs->fileDialogs(),
-                          {.refreshFlash = [this] { hooks_.RefreshFlash(); },
-                           .refreshHeightFont = [this] { hooks_.RefreshHeightFont(); }});
-    });
+         [this] { Allfontstofile1Click(hooks_, prompts_, fontTabs->fileDialogs()); });
+    item(mnImportExport, "FiletoFonts1", QStringLiteral("Import file to fonts"),
+         [this] { FiletoFonts1Click(hooks_, prompts_, fontTabs->fileDialogs()); });
     QMenu* zrb = mnImportExport->addMenu(QStringLiteral("ZRB"));
-    item(zrb, "Import1", QStringLiteral("Import"), [this] { Import1Click(state_, prompts_, hooks_); });
-    item(zrb, "Export2", QStringLiteral("Export"), [this] { Export2Click(state_, prompts_, hooks_); });
+    item(zrb, "Import1", QStringLiteral("Import"), [this] { Import1Click(prompts_, hooks_); });
+    item(zrb, "Export2", QStringLiteral("Export"), [this] { Export2Click(prompts_, hooks_); });
 }
 
 void TMainForm::FormCreate() {
@@ -161,10 +157,10 @@ void TMainForm::FormCreate() {
             [this](bool in, const QString& drive) { stick_.VolumeEvent(in, drive); });
     // The editors register before the resets below, which drive them.
     const AppDialogs& d = dialogs_;
-    logoTab = new LogoTab(state_, prompts_, d.FormGetText, d.FormColor, d.FormPreview2C);
+    logoTab = new LogoTab(state_, prompts_, hooks_, d.FormGetText, d.FormColor, d.FormPreview2C);
     tsLogo->layout()->addWidget(logoTab);
     hooks_.registerEditor(EditorRole::Logo, logoTab);
-    animTab = new AnimTab(state_, prompts_, d.FormGetText, d.FormColor);
+    animTab = new AnimTab(state_, prompts_, hooks_, d.FormGetText, d.FormColor);
     tsAnim->layout()->addWidget(animTab);
     hooks_.registerEditor(EditorRole::Anim, animTab);
     // The imports live in a folder above the editors, so they are plugged in.
@@ -199,8 +195,7 @@ void TMainForm::FormCreate() {
     keyboard->InitVowel();
     keyboard->RunOnce();
     // The start-up images are what closing compares with.
-    hooks_.flushEditors();
-    state_.markAllSaved();
+    hooks_.image().markAllSaved();
 }
 
 void TMainForm::MainPageControlChange(int) {
@@ -210,8 +205,7 @@ void TMainForm::MainPageControlChange(int) {
 
 void TMainForm::FormCloseQuery(bool& canClose) {
     canClose = true;
-    hooks_.flushEditors();
-    if (state_.anyImageUnsaved())
+    if (hooks_.image().anyImageUnsaved())
         canClose = prompts_.ask(QStringLiteral("Do you really want close Vorn Manager before save all Your stuff?"));
 }
 
@@ -252,7 +246,7 @@ void TMainForm::importSystemFont(FontTab& tab) {
 }
 
 void TMainForm::Savetopendrive1Click() {
-    Savetopendrive(state_, prompts_, stick_, dialogs_.FormPendrive, hooks_);
+    Savetopendrive(prompts_, stick_, dialogs_.FormPendrive, hooks_);
 }
 
 }  // namespace vorn

@@ -11,14 +11,13 @@ class TFormPreview2C;
 // What the commands need from the logo tab.
 struct LogoFileHooks {
     std::function<int()> selectedRow;   // dgLogoRowCell: the selected slot plus one
-    std::function<void()> flushEdits;   // a pending record sync of the working picture, now
     std::function<void()> resetList;    // the list reset after the logos were replaced
 };
 
 class LogoFileCommands final : public SlotFileCommands {
 public:
     // `preview` shows the C text of a logo.
-    LogoFileCommands(FlashState& state, Prompts& prompts, TFormPreview2C& preview, LogoFileHooks hooks,
+    LogoFileCommands(EditorHooks& editors, Prompts& prompts, TFormPreview2C& preview, LogoFileHooks hooks,
                      QWidget* buttonParent);
 
     void btnOpenAllLogosClick();

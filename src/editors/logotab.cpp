@@ -34,12 +34,11 @@ const SlotTabKind kLogoTab{
     .importQuestion = "Do you want to import logo?",
 };
 
-LogoTab::LogoTab(FlashState& state, Prompts& prompts, TFormGetText& text, TFormColor& colours,
+LogoTab::LogoTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, TFormGetText& text, TFormColor& colours,
                  TFormPreview2C& preview, QWidget* parent)
     : SlotEditorTab(kLogoTab, state, prompts, text, colours, parent) {
-    files = new LogoFileCommands(state_, prompts_, preview,
+    files = new LogoFileCommands(hooks, prompts_, preview,
                                  {.selectedRow = [this] { return dgLogoRowCell; },
-                                  .flushEdits = [this] { flush(); },
                                   .resetList = [this] { refreshFlash(); }},
                                  gbFunction);
     for (QPushButton* b : files->buttons()) functionBox()->addWidget(b);

@@ -31,8 +31,7 @@ QString stickFilePath(const QString& drive);
 // "Save to pendrive": asks for a stick when none is selected, writes the active image
 // (with every editor's pending edits) and reports the result. The edited flags are
 // cleared only when the image reached the stick. True on success.
-bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, StickChooser& chooser,
-                    EditorHooks& hooks);
+bool Savetopendrive(Prompts& prompts, StickState& stick, StickChooser& chooser, EditorHooks& hooks);
 // "Format pendrive" and "Load from pendrive" exist only as menu entries.
 void Formatpendrive(Prompts& prompts);
 void Loadfrompendrive(Prompts& prompts);

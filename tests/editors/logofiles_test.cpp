@@ -55,12 +55,14 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<FlashState> state = FlashState::create();
     test::ScriptedPrompts prompts;
+    EditorHooks hooks{*state};
     test::EditorDialogs dialogs{prompts};
     TFormPreview2C* preview = &dialogs.preview;
     std::unique_ptr<LogoTab> tab;
 
     void SetUp() override {
-        tab = std::make_unique<LogoTab>(*state, prompts, dialogs.text, dialogs.colours, dialogs.preview);
+        tab = std::make_unique<LogoTab>(*state, prompts, hooks, dialogs.text, dialogs.colours, dialogs.preview);
+        hooks.registerEditor(EditorRole::Logo, tab.get());
         tab->resize(1100, 650);
         for (ColorMode m : {kModeMono, kModeDual, kModeColor}) {
             resetImage(*state, m);

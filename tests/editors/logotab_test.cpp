@@ -80,11 +80,13 @@ class LogoTabTest : public ::testing::Test {
 protected:
     std::unique_ptr<FlashState> state = FlashState::create();
     test::ScriptedPrompts prompts;
+    EditorHooks hooks{*state};
     test::EditorDialogs dialogs{prompts};
     std::unique_ptr<LogoTab> tab;
 
     void SetUp() override {
-        tab = std::make_unique<LogoTab>(*state, prompts, dialogs.text, dialogs.colours, dialogs.preview);
+        tab = std::make_unique<LogoTab>(*state, prompts, hooks, dialogs.text, dialogs.colours, dialogs.preview);
+        hooks.registerEditor(EditorRole::Logo, tab.get());
         tab->resize(1100, 650);
         for (ColorMode m : {kModeMono, kModeDual, kModeColor}) newImage(m);
         tab->refreshFlash();
@@ -268,6 +270,15 @@ TEST_F(LogoTabTest, SyncWritesTheWorkingPictureOnlyWithoutAHold) {
     tab->syncTick();
     EXPECT_TRUE(litAt(*state, 0, 9, 2));
     EXPECT_EQ(state->flashcolor.logo[0].sizeX, 128);  // sizes are not touched
+    tab->syncTimer->stop();
+}
+
+TEST_F(LogoTabTest, ACommandWrittenTheObviousWaySeesTheLastStroke) {
+    // A new command gets the image where every command gets it, and reads it at once.
+    const auto command = [](EditorHooks& editors) { return litAt(editors.image(), 0, 9, 2); };
+    penClick(ed(), {9, 2});
+    ASSERT_FALSE(litAt(*state, 0, 9, 2)) << "the stroke still waits for the record sync";
+    EXPECT_TRUE(command(hooks));
     tab->syncTimer->stop();
 }
 

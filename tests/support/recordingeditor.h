@@ -63,4 +63,15 @@ private:
     std::function<void()> onRefresh_;
 };
 
+// An editor whose flush runs a test's function: the edit it still had pending.
+class FlushProbe final : public ImageEditor {
+public:
+    explicit FlushProbe(std::function<void()> onFlush) : onFlush_(std::move(onFlush)) {}
+    void refreshFlash() override {}
+    void flush() override { onFlush_(); }
+
+private:
+    std::function<void()> onFlush_;
+};
+
 }  // namespace vorn::test
