@@ -24,7 +24,8 @@ QStringList flashAddsLines();
 class InformationTab : public QWidget {
     Q_OBJECT
 public:
-    // A Type choice flushes the editors before the switch and refreshes them after it.
+    // The tab joins `hooks` as their Information tab; a Type choice runs the colour-mode
+    // switch through them.
     InformationTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, QWidget* parent = nullptr);
 
     void tsInformationShow();

@@ -185,10 +185,8 @@ void TMainForm::FormCreate() {
     animTab->files->startFolder = myPath_;
     logoTab->files->fileDialogs = animTab->files->fileDialogs = commands_.fileDialogs;
     fontTabs->fileDialogs().startDir = myPath_;
-    information_ = new InformationTab(state_, prompts_, hooks_);
-    tsInformation->layout()->addWidget(information_);
-    hooks_.setInformation({.tsInformationShow = [this] { information_->tsInformationShow(); },
-                           .selectType = [this](int index) { information_->selectType(index); }});
+    auto* information = new InformationTab(state_, prompts_, hooks_);
+    tsInformation->layout()->addWidget(information);
     // The Devanagari tables and their page, which stays hidden.
     auto* keyboard = new KeyboardTab;
     tsKeyboard->layout()->addWidget(keyboard);

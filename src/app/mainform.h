@@ -21,7 +21,6 @@ namespace vorn {
 class AnimTab;
 class FontTab;
 class FontTabs;
-class InformationTab;
 class LogoTab;
 class Prompts;
 class TUsbClass;
@@ -85,7 +84,6 @@ private:
     LogoTab* logoTab = nullptr;
     AnimTab* animTab = nullptr;
     FontTabs* fontTabs = nullptr;
-    InformationTab* information_ = nullptr;
 
     // Page control and the pages the window fills (each has a QVBoxLayout); the effect
     // and playlist pages stay empty and hidden.
