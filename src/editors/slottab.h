@@ -18,7 +18,6 @@
 
 class QGridLayout;
 class QGroupBox;
-class QHBoxLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -137,7 +136,6 @@ protected:
 
     // Layout hooks for the tab's own controls.
     QVBoxLayout* leftColumn() const { return left_; }
-    QHBoxLayout* controlsRow() const { return controls_; }
     // The bars with their captions and value labels: width in row 0, height in row 1.
     QGridLayout* barGrid() const { return bars_; }
     QVBoxLayout* functionBox() const { return functions_; }
@@ -156,7 +154,6 @@ private:
     bool selecting_ = false;  // a row chosen by code without the selection handler
     QImage thumbnail_;        // scratch picture of the list painting
     QVBoxLayout* left_ = nullptr;
-    QHBoxLayout* controls_ = nullptr;
     QGridLayout* bars_ = nullptr;
     QVBoxLayout* functions_ = nullptr;
 };
