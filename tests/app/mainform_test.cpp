@@ -226,6 +226,9 @@ TEST_F(MainFormTest, AboutBoxShowsTheSameTextAndClosesOnlyThroughOk) {
     EXPECT_FALSE(info->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(info->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(aboutText().contains(QStringLiteral(".example")));
+    QStringList captions;
+    for (const QLabel* l : info->findChildren<QLabel*>()) captions << l->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("version 1.0"))) << "the series of version 1.06";
 
     for (int round = 0; round < 2; ++round) {
         bool stayedOpen = false;
