@@ -32,9 +32,7 @@ public:
     TMainForm(FlashState& state, Prompts& prompts, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    FlashState& state() { return state_; }
-    Prompts& prompts() { return prompts_; }
-    // Editor registration and the refresh, reset and flush of every editor.
+    // Editor registration, the refresh and reset of every editor, and the image for commands.
     EditorHooks& hooks() { return hooks_; }
     // File menu commands and FlashFileName.
     ImageCommands& commands() { return commands_; }
