@@ -12,7 +12,7 @@ namespace vorn {
 
 struct FlashState;
 class Prompts;
-struct StickState;
+class StickState;
 class TFormGetText;
 class TFormImportFont;
 class TFormColor;
