@@ -14,9 +14,9 @@
 #include "import/viewfit.h"
 #include "interfaces/prompts.h"
 #include "picturebytes.h"
-#include "support/hostilefiles.h"
-#include "support/mainwindow.h"
 #include "support/newimages.h"
+#include "support/mainwindow.h"
+#include "support/hostilefiles.h"
 #include "support/scriptedprompts.h"
 
 #include <QCheckBox>
