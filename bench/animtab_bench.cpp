@@ -5,12 +5,12 @@
 // repainted (target: under 10 ms, so the preview keeps its 40 ms pace). Measured on the
 // largest list (mono, 30 slots of 50 frames, every frame 64 x 32) with the tab shown at
 // the main window's size.
-#include "app/appdialogs.h"
 #include "editors/animtab.h"
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
 #include "benchapp.h"
+#include "support/editordialogs.h"
 #include "support/scriptedprompts.h"  // nothing is asked or reported here
 
 #include <benchmark/benchmark.h>
@@ -27,8 +27,9 @@ namespace {
 struct BusyTab {
     std::unique_ptr<FlashState> state = FlashState::create();
     test::ScriptedPrompts prompts;
-    AppDialogs dialogs;
-    AnimTab tab{*state, prompts, dialogs};
+    EditorHooks hooks{*state};
+    test::EditorDialogs dialogs{prompts};
+    AnimTab tab{*state, prompts, hooks, dialogs.text, dialogs.colours};
 
     explicit BusyTab(bool shown) {
         resetImage(*state, kModeMono);

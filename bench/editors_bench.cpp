@@ -1,10 +1,10 @@
 // One pen step of the pixel editor on its largest view: a 128 x 64 logo in a panel as
 // large as a full-HD screen (zoom 15, a 1921 x 961 view). Target: under 2 ms a step.
-#include "app/prompts.h"
+#include "benchapp.h"
 #include "editors/drawtools.h"
 #include "editors/pixeleditor.h"
 #include "image/bitmap.h"
-#include "benchapp.h"
+#include "interfaces/prompts.h"
 #include "support/scriptedprompts.h"
 
 #include <benchmark/benchmark.h>

@@ -2,11 +2,11 @@
 // then the whole list repainted, every visible thumbnail rendered afresh. Measured on
 // the largest list (mono, 64 slots, every slot 128 x 64) with the tab shown at the main
 // window's size. Target: under 4 ms a sync.
-#include "app/appdialogs.h"
 #include "editors/logotab.h"
 #include "image/bitmap.h"
 #include "image/newimage.h"
 #include "benchapp.h"
+#include "support/editordialogs.h"
 #include "support/scriptedprompts.h"  // nothing is asked or reported here
 
 #include <benchmark/benchmark.h>
@@ -21,8 +21,9 @@ static void BM_LogoRecordSync(benchmark::State& st) {
     bench::ensureApplication();
     const auto state = FlashState::create();
     test::ScriptedPrompts prompts;
-    AppDialogs dialogs;
-    LogoTab tab(*state, prompts, dialogs);
+    EditorHooks hooks(*state);
+    test::EditorDialogs dialogs(prompts);
+    LogoTab tab(*state, prompts, hooks, dialogs.text, dialogs.colours, dialogs.preview);
     tab.resize(1138, 675);
     resetImage(*state, kModeMono);
     tab.afterImageReset(kModeMono);

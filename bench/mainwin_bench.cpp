@@ -1,6 +1,5 @@
 // Start-up of the main window and the image file commands.
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "benchapp.h"
 #include "support/scriptedprompts.h"  // reports go nowhere, questions answer Yes
 
@@ -24,7 +23,6 @@ static void BM_MainWindowShown(benchmark::State& st) {
         auto state = FlashState::create();
         test::ScriptedPrompts prompts;
         auto form = std::make_unique<TMainForm>(*state, prompts);
-        createDialogs(*form);
         form->show();
         QElapsedTimer waited;
         waited.start();

@@ -1,11 +1,18 @@
-// The modal dialogs created once at start-up, right after the main window, and kept
-// until exit. The main window owns them (Qt parent).
+// The ten modal dialogs, created once at start-up and kept until exit. The main window's
+// shell is made first, so it can be their Qt parent (ownership, modality, placement); the
+// dialogs come right after it and before the tabs and commands, which each take the one
+// dialog they show as a reference.
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
+
+class QWidget;
 
 namespace vorn {
 
+struct FlashState;
+class Prompts;
+class StickState;
 class TFormGetText;
 class TFormImportFont;
 class TFormColor;
@@ -18,25 +25,20 @@ class TFormGenerator;
 class TFormPreview2C;
 
 struct AppDialogs {
-    TFormGetText* FormGetText = nullptr;
-    TFormImportFont* FormImportFont = nullptr;
-    TFormColor* FormColor = nullptr;
-    TFormImport* FormImport = nullptr;
-    TFormImportAnim* FormImportAnim = nullptr;
-    TFormInfo* FormInfo = nullptr;
-    TFormKeyboard* FormKeyboard = nullptr;
-    TFormPendrive* FormPendrive = nullptr;
-    TFormGenerator* FormGenerator = nullptr;
-    TFormPreview2C* FormPreview2C = nullptr;
-};
+    // `programFolder` is the start folder of the picture import.
+    AppDialogs(QWidget& window, FlashState& state, Prompts& prompts, const QString& programFolder, StickState& stick);
 
-// A dialog a command needs. Every dialog exists once start-up has finished, so a
-// missing one is a fault of the program: it stops loudly instead of cancelling the
-// command without a word.
-template <class T>
-T& required(T* dialog, const char* name) {
-    if (!dialog) qFatal("The dialog %s was used before it was created", name);
-    return *dialog;
-}
+    // In the order of their creation: a dialog's constructor may rely on the ones before it.
+    TFormGetText& FormGetText;
+    TFormImportFont& FormImportFont;
+    TFormColor& FormColor;
+    TFormImport& FormImport;
+    TFormImportAnim& FormImportAnim;
+    TFormInfo& FormInfo;
+    TFormKeyboard& FormKeyboard;
+    TFormPendrive& FormPendrive;
+    TFormGenerator& FormGenerator;
+    TFormPreview2C& FormPreview2C;
+};
 
 }  // namespace vorn

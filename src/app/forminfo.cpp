@@ -1,5 +1,7 @@
 #include "app/forminfo.h"
 
+#include "app/appinfo.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -93,7 +95,7 @@ TFormInfo::TFormInfo(QWidget* parent)
     const QString trebuchet = QStringLiteral("Trebuchet MS");
     topLayout->addWidget(label(QStringLiteral("Tesmira"), trebuchet, 40, true, QColor(0x00, 0xFF, 0xFF), top));
     topLayout->addWidget(label(QStringLiteral("Vorn Manager"), trebuchet, 40, true, QColor(0x00, 0xFF, 0x00), top));
-    topLayout->addWidget(label(QStringLiteral("version 1.0"), trebuchet, 40, true, QColor(0xFF, 0x00, 0x00), top));
+    topLayout->addWidget(label(aboutVersionText(), trebuchet, 40, true, QColor(0xFF, 0x00, 0x00), top));
     layout->addWidget(top);
 
     auto* lower = new PicturePanel(QColor(0xFF, 0x30, 0x30), this);

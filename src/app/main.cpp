@@ -1,7 +1,6 @@
 #include "app/appinfo.h"
 #include "app/mainform.h"
 #include "app/widgetprompts.h"
-#include "app/startup.h"
 
 #include <QApplication>
 
@@ -13,7 +12,6 @@ int main(int argc, char* argv[]) {
     vorn::WidgetPrompts prompts;
     vorn::TMainForm MainForm(*state, prompts);
     prompts.setParent(&MainForm);
-    vorn::createDialogs(MainForm);
 
     MainForm.show();
     return app.exec();

@@ -2,20 +2,20 @@
 
 #include "app/appinfo.h"
 #include "app/forminfo.h"
-#include "app/prompts.h"
+#include "app/informationtab.h"
+#include "commands/zrbcommands.h"
 #include "editors/animfiles.h"
 #include "editors/animtab.h"
 #include "editors/logofiles.h"
 #include "editors/logotab.h"
 #include "fonts/allfontscommands.h"
 #include "fonts/fonttabs.h"
-#include "fonts/formimportfont.h"
 #include "fonts/formgenerator.h"
+#include "fonts/formimportfont.h"
 #include "fonts/importfontcommand.h"
-#include "image/informationtab.h"
-#include "image/zrbcommands.h"
 #include "import/formimport.h"
 #include "import/formimportanim.h"
+#include "interfaces/prompts.h"
 #include "keyboard/formkeyboard.h"
 #include "keyboard/keyboardtab.h"
 #include "usbstick/formpendrive.h"
@@ -34,7 +34,13 @@
 namespace vorn {
 
 TMainForm::TMainForm(FlashState& state, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), state_(state), prompts_(prompts), hooks_(state), commands_(state, prompts, hooks_) {
+    : QMainWindow(parent),
+      state_(state),
+      prompts_(prompts),
+      hooks_(state),
+      myPath_(setUpProgramFolder()),
+      dialogs_(*this, state, prompts, myPath_, stick_),
+      commands_(prompts, hooks_) {
     setWindowTitle(mainWindowCaption());
     buildPages();
     buildMenu();
@@ -127,21 +133,17 @@ void TMainForm::buildMenu() {
             a->setObjectName(QStringLiteral("exp_fnt_%1").arg(fm.firstTag + k));
             a->setData(fm.firstTag + k);
             connect(a, &QAction::triggered, this, [this, a] {
-                exportFontBankAsC(required(dialogs_.FormGenerator, "FormGenerator"), a->data().toInt());
+                exportFontBankAsC(dialogs_.FormGenerator, a->data().toInt());
             });
         }
     }
     item(mnImportExport, "Allfontstofile1", QStringLiteral("Export fonts to file"),
-         [this] { Allfontstofile1Click(state_, prompts_, fontTabs->fileDialogs()); });
-    item(mnImportExport, "FiletoFonts1", QStringLiteral("Import file to fonts"), [this] {
-        hooks_.flushEditors();  // its refresh reloads every editor from the image
-        FiletoFonts1Click(state_, prompts_, fontTabs->fileDialogs(),
-                          {.refreshFlash = [this] { hooks_.RefreshFlash(); },
-                           .refreshHeightFont = [this] { hooks_.RefreshHeightFont(); }});
-    });
+         [this] { Allfontstofile1Click(hooks_, prompts_, fontTabs->fileDialogs()); });
+    item(mnImportExport, "FiletoFonts1", QStringLiteral("Import file to fonts"),
+         [this] { FiletoFonts1Click(hooks_, prompts_, fontTabs->fileDialogs()); });
     QMenu* zrb = mnImportExport->addMenu(QStringLiteral("ZRB"));
-    item(zrb, "Import1", QStringLiteral("Import"), [this] { Import1Click(state_, prompts_, hooks_); });
-    item(zrb, "Export2", QStringLiteral("Export"), [this] { Export2Click(state_, prompts_, hooks_); });
+    item(zrb, "Import1", QStringLiteral("Import"), [this] { Import1Click(prompts_, hooks_); });
+    item(zrb, "Export2", QStringLiteral("Export"), [this] { Export2Click(prompts_, hooks_); });
 }
 
 void TMainForm::FormCreate() {
@@ -154,12 +156,17 @@ void TMainForm::FormCreate() {
     connect(USB, &TUsbClass::OnDevVolume, this,
             [this](bool in, const QString& drive) { stick_.VolumeEvent(in, drive); });
     // The editors register before the resets below, which drive them.
-    logoTab = new LogoTab(state_, prompts_, dialogs_);
+    const AppDialogs& d = dialogs_;
+    logoTab = new LogoTab(state_, prompts_, hooks_, d.FormGetText, d.FormColor, d.FormPreview2C);
     tsLogo->layout()->addWidget(logoTab);
     hooks_.registerEditor(EditorRole::Logo, logoTab);
-    animTab = new AnimTab(state_, prompts_, dialogs_);
+    animTab = new AnimTab(state_, prompts_, hooks_, d.FormGetText, d.FormColor);
     tsAnim->layout()->addWidget(animTab);
     hooks_.registerEditor(EditorRole::Anim, animTab);
+    // The imports live in a folder above the editors, so they are plugged in.
+    for (SlotEditorTab* tab : {static_cast<SlotEditorTab*>(logoTab), static_cast<SlotEditorTab*>(animTab)})
+        tab->setImportPicture([&import = d.FormImport](QImage& bmp) { return import.ShowModals(bmp); });
+    animTab->setImportAnimation([&importAnim = d.FormImportAnim](int slot) { return importAnim.ShowModals(slot); });
     // The three new images; colour mode afterwards.
     hooks_.MakeNewFlashAll();
     state_.VornColor = kModeColor;
@@ -170,44 +177,23 @@ void TMainForm::FormCreate() {
         hooks_.registerEditor(fontRole(t->n()), t);
         t->setImportFont([this](FontTab& tab) { importSystemFont(tab); });
     }
+    fontTabs->setKeyboard([&keyboard = d.FormKeyboard] { keyboard.ShowModals(); });
     hooks_.setRefreshHeightFont([this] { fontTabs->RefreshHeightFont(); });
     // The program folder, start folder of the main window's file dialogs.
-    commands_.myPath = setUpProgramFolder();
-    logoTab->files->startFolder = commands_.myPath;
-    animTab->files->startFolder = commands_.myPath;
+    commands_.myPath = myPath_;
+    logoTab->files->startFolder = myPath_;
+    animTab->files->startFolder = myPath_;
     logoTab->files->fileDialogs = animTab->files->fileDialogs = commands_.fileDialogs;
-    fontTabs->fileDialogs().startDir = commands_.myPath;
-    information_ = new InformationTab(state_, prompts_, hooks_);
-    tsInformation->layout()->addWidget(information_);
-    hooks_.setInformation({.tsInformationShow = [this] { information_->tsInformationShow(); },
-                           .selectType = [this](int index) { information_->selectType(index); }});
+    fontTabs->fileDialogs().startDir = myPath_;
+    auto* information = new InformationTab(state_, prompts_, hooks_);
+    tsInformation->layout()->addWidget(information);
     // The Devanagari tables and their page, which stays hidden.
     auto* keyboard = new KeyboardTab;
     tsKeyboard->layout()->addWidget(keyboard);
     keyboard->InitVowel();
     keyboard->RunOnce();
     // The start-up images are what closing compares with.
-    hooks_.flushEditors();
-    state_.markAllSaved();
-}
-
-void TMainForm::dialogsCreated() {
-    const AppDialogs& d = dialogs_;
-    // Every dialog the editors and commands use must exist from here on.
-    required(d.FormGetText, "FormGetText");
-    required(d.FormImportFont, "FormImportFont");
-    TFormImport& import = required(d.FormImport, "FormImport");
-    for (SlotEditorTab* tab : {static_cast<SlotEditorTab*>(logoTab), static_cast<SlotEditorTab*>(animTab)})
-        tab->setImportPicture([&import](QImage& bmp) { return import.ShowModals(bmp); });
-    TFormImportAnim& importAnim = required(d.FormImportAnim, "FormImportAnim");
-    animTab->setImportAnimation([&importAnim](int slot) { return importAnim.ShowModals(slot); });
-    required(d.FormColor, "FormColor");
-    required(d.FormInfo, "FormInfo");
-    required(d.FormPendrive, "FormPendrive");
-    required(d.FormGenerator, "FormGenerator");
-    required(d.FormPreview2C, "FormPreview2C");
-    TFormKeyboard& keyboard = required(d.FormKeyboard, "FormKeyboard");
-    fontTabs->setKeyboard([&keyboard] { keyboard.ShowModals(); });
+    hooks_.image().markAllSaved();
 }
 
 void TMainForm::MainPageControlChange(int) {
@@ -217,8 +203,7 @@ void TMainForm::MainPageControlChange(int) {
 
 void TMainForm::FormCloseQuery(bool& canClose) {
     canClose = true;
-    hooks_.flushEditors();
-    if (state_.anyImageUnsaved())
+    if (hooks_.image().anyImageUnsaved())
         canClose = prompts_.ask(QStringLiteral("Do you really want close Vorn Manager before save all Your stuff?"));
 }
 
@@ -246,21 +231,20 @@ void TMainForm::mnInformationClick() {
 }
 
 void TMainForm::mnAboutClick() {
-    TFormInfo& info = required(dialogs_.FormInfo, "FormInfo");
-    info.FormShow();
-    info.exec();
+    dialogs_.FormInfo.FormShow();
+    dialogs_.FormInfo.exec();
 }
 
 void TMainForm::importSystemFont(FontTab& tab) {
     bool* early[] = {&ImportEarly8, &ImportEarly16, &ImportEarly32, &ImportEarly64};
-    sbImportFontClick(state_, fontSelection_, tab.sizeIndex(), required(dialogs_.FormImportFont, "FormImportFont"),
+    sbImportFontClick(state_, fontSelection_, tab.sizeIndex(), dialogs_.FormImportFont,
                       *early[tab.sizeIndex()]);
     // The editor's picture is left as it was; only the bank grid shows the new glyphs.
     tab.sgFRepaint();
 }
 
 void TMainForm::Savetopendrive1Click() {
-    Savetopendrive(state_, prompts_, stick_, required(dialogs_.FormPendrive, "FormPendrive"), hooks_);
+    Savetopendrive(prompts_, stick_, dialogs_.FormPendrive, hooks_);
 }
 
 }  // namespace vorn

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "app/appdialogs.h"
-#include "app/editorhooks.h"
+#include "commands/imagecommands.h"
 #include "fonts/fontselection.h"
 #include "image/flashstate.h"
-#include "image/imagecommands.h"
+#include "interfaces/editorhooks.h"
 #include "usbstick/stickstate.h"
 
 #include <QMainWindow>
@@ -21,7 +21,6 @@ namespace vorn {
 class AnimTab;
 class FontTab;
 class FontTabs;
-class InformationTab;
 class LogoTab;
 class Prompts;
 class TUsbClass;
@@ -33,20 +32,15 @@ public:
     TMainForm(FlashState& state, Prompts& prompts, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    FlashState& state() { return state_; }
-    Prompts& prompts() { return prompts_; }
-    // Editor registration and the refresh, reset and flush of every editor.
+    // Editor registration, the refresh and reset of every editor, and the image for commands.
     EditorHooks& hooks() { return hooks_; }
-    // File menu commands, the program folder (myPath) and FlashFileName.
+    // File menu commands and FlashFileName.
     ImageCommands& commands() { return commands_; }
-    const QString& myPath() const { return commands_.myPath; }
+    // The program folder, start folder of the main window's file dialogs.
+    const QString& myPath() const { return myPath_; }
     // The selected pendrive and the last drive list (Pendrive menu).
     StickState& stick() { return stick_; }
-
-    // The dialogs, filled once by createDialogs; dialogsCreated() then hands them to the
-    // parts that use them and stops the program if one is missing.
-    AppDialogs& dialogs() { return dialogs_; }
-    void dialogsCreated();
+    const AppDialogs& dialogs() const { return dialogs_; }
 
     // Presets of the system-font import per size; cleared by every tab change.
     bool ImportEarly8 = false, ImportEarly16 = false, ImportEarly32 = false, ImportEarly64 = false;
@@ -75,9 +69,12 @@ private:
     FlashState& state_;
     Prompts& prompts_;
     EditorHooks hooks_;
-    ImageCommands commands_;
     StickState stick_;
+    // Made before the dialogs: the picture import starts in it.
+    const QString myPath_;
+    // Made right after the window's shell, before the tabs and commands that show them.
     AppDialogs dialogs_;
+    ImageCommands commands_;
     FontSelection fontSelection_;
 
     // The USB device watcher, made first by the creation; freed first on close.
@@ -85,7 +82,6 @@ private:
     LogoTab* logoTab = nullptr;
     AnimTab* animTab = nullptr;
     FontTabs* fontTabs = nullptr;
-    InformationTab* information_ = nullptr;
 
     // Page control and the pages the window fills (each has a QVBoxLayout); the effect
     // and playlist pages stay empty and hidden.

@@ -1,7 +1,7 @@
 // The prompts shown on screen: QMessageBox, QFileDialog, QFontDialog.
 #pragma once
 
-#include "app/prompts.h"
+#include "interfaces/prompts.h"
 
 class QWidget;
 

@@ -4,8 +4,8 @@
 
 namespace vorn {
 
-AnimFileCommands::AnimFileCommands(FlashState& state, Prompts& prompts, AnimFileHooks hooks, QWidget* buttonParent)
-    : SlotFileCommands(state, prompts, hooks.flushEdits, hooks.resetList, buttonParent), hooks_(std::move(hooks)) {
+AnimFileCommands::AnimFileCommands(EditorHooks& editors, Prompts& prompts, AnimFileHooks hooks, QWidget* buttonParent)
+    : SlotFileCommands(editors, prompts, hooks.resetList, buttonParent), hooks_(std::move(hooks)) {
     btnOpenAnims = addButton("btnOpenAnims", QStringLiteral("Open all anims"), [this] { btnOpenAnimsClick(); });
     btnSaveAnims = addButton("btnSaveAnims", QStringLiteral("Save all anims"), [this] { btnSaveAnimsClick(); });
     btnSaveAnim = addButton("btnSaveAnim", QStringLiteral("Save Anim"), [this] { btnSaveAnimClick(); });
@@ -31,8 +31,8 @@ void AnimFileCommands::btnSaveAnimClick() {
     saveAndReport(dialogSpec(QStringLiteral("Save animation to GIF format"),
                              QStringLiteral("GIF Animation (*.gif)|*.gif|All files (*.*)|*.*"), QStringLiteral("*.gif"),
                              kCollectionName + QString::number(slot)),
-                  QStringLiteral("Animation saved to file "), [this, slot](const QString& path) {
-                      return SaveGifAnimation(state_, slot, hooks_.frameCount(), hooks_.pictureSize(), path);
+                  QStringLiteral("Animation saved to file "), [this, slot](const FlashState& image, const QString& path) {
+                      return SaveGifAnimation(image, slot, hooks_.frameCount(), hooks_.pictureSize(), path);
                   });
 }
 

@@ -11,7 +11,6 @@ namespace vorn {
 // What the commands need from the animation tab.
 struct AnimFileHooks {
     std::function<void()> stopPlayback;  // AnimateTimer off
-    std::function<void()> flushEdits;    // a pending record sync of the current frame, now
     std::function<int()> selectedSlot;   // imgAnimRec.Anim, 0-based
     std::function<int()> frameCount;     // position of the frame count bar
     std::function<QSize()> pictureSize;  // imgAnimRec.width x imgAnimRec.height
@@ -20,7 +19,7 @@ struct AnimFileHooks {
 
 class AnimFileCommands final : public SlotFileCommands {
 public:
-    AnimFileCommands(FlashState& state, Prompts& prompts, AnimFileHooks hooks, QWidget* buttonParent);
+    AnimFileCommands(EditorHooks& editors, Prompts& prompts, AnimFileHooks hooks, QWidget* buttonParent);
 
     // Each stops the playback first, also when its dialog is then cancelled.
     void btnOpenAnimsClick();

@@ -2,10 +2,11 @@
 
 #include "editors/animfiles.h"
 #include "editors/drawtools.h"
-#include "editors/hintedbutton.h"
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
+#include "widgets/celltext.h"
+#include "widgets/hintedbutton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -94,13 +95,14 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-AnimTab::AnimTab(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, QWidget* parent)
-    : SlotEditorTab(kAnimTab, state, prompts, dialogs, parent) {
-    buildControls();
+AnimTab::AnimTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, TFormGetText& text, TFormColor& colours,
+                 QWidget* parent)
+    : SlotEditorTab(kAnimTab, state, prompts, text, colours, parent) {
+    buildControls(hooks);
     InitAnim();
 }
 
-void AnimTab::buildControls() {
+void AnimTab::buildControls(EditorHooks& hooks) {
     // The frame strip: the frame numbers above the frames, one column per frame. Until
     // the first selection it has as many columns as a slot has frames.
     sgFramesAnim = new QTableWidget(2, kAnimFrames, this);
@@ -183,9 +185,8 @@ void AnimTab::buildControls() {
     btnImportAnimation->setEnabled(false);  // until the GIF import dialog is plugged in
     connect(btnImportAnimation, &QPushButton::clicked, this, &AnimTab::btnImportAnimationClick);
     functionBox()->addWidget(btnImportAnimation);
-    files = new AnimFileCommands(state_, prompts_,
+    files = new AnimFileCommands(hooks, prompts_,
                                  {.stopPlayback = [this] { stopPlayback(); },
-                                  .flushEdits = [this] { flush(); },
                                   .selectedSlot = [this] { return Anim; },
                                   .frameCount = [this] { return sbFrameCount->value(); },
                                   .pictureSize = [this] { return QSize(editor().rec().width, editor().rec().height); },

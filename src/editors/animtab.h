@@ -25,9 +25,10 @@ public:
     // written the whole slot of the active image (size, frame count, frames).
     using ImportAnimation = std::function<bool(int slot)>;
 
-    // The dialogs (text, colour chooser, picture and GIF import) are looked up when
-    // used, so they may be created after the tab.
-    AnimTab(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, QWidget* parent = nullptr);
+    // The file commands reach the image through `hooks`; the picture and GIF imports are
+    // plugged in afterwards.
+    AnimTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, TFormGetText& text, TFormColor& colours,
+            QWidget* parent = nullptr);
 
     // The selected slot (0-based) and the current frame of every slot. Every frame access
     // uses frame Frame[Anim] of slot Anim of the active image.
@@ -113,7 +114,7 @@ private:
     SlotInfo slotInfo(int slot) const;
     // Writes `frames` (or `rate`) of the slot in the active image.
     void storeSlotInfo(int slot, int value, bool frames);
-    void buildControls();
+    void buildControls(EditorHooks& hooks);
     // Frame `frame` of `slot` into the working picture; a pending edit of the frame shown
     // so far is written to that frame first.
     void showFrame(int slot, int frame);

@@ -1,6 +1,5 @@
 #include "editors/logofiles.h"
 
-#include "app/appdialogs.h"
 #include "editors/logoexport.h"
 #include "editors/preview2c.h"
 #include "image/safefile.h"
@@ -9,10 +8,10 @@
 
 namespace vorn {
 
-LogoFileCommands::LogoFileCommands(FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
+LogoFileCommands::LogoFileCommands(EditorHooks& editors, Prompts& prompts, TFormPreview2C& preview,
                                    LogoFileHooks hooks, QWidget* buttonParent)
-    : SlotFileCommands(state, prompts, hooks.flushEdits, hooks.resetList, buttonParent),
-      dialogs_(dialogs),
+    : SlotFileCommands(editors, prompts, hooks.resetList, buttonParent),
+      preview_(preview),
       selectedRow_(std::move(hooks.selectedRow)) {
     btnOpenAllLogos = addButton("btnOpenAllLogos", QStringLiteral("Open all logos"), [this] { btnOpenAllLogosClick(); });
     btnSaveAllLogos = addButton("btnSaveAllLogos", QStringLiteral("Save all logos"), [this] { btnSaveAllLogosClick(); });
@@ -29,9 +28,9 @@ void LogoFileCommands::btnSavePictureClick() {
     saveAndReport(dialogSpec(QStringLiteral("Save logo as bitmap picture"),
                              QStringLiteral("Picture bitmap (*.bmp)|*.bmp|All files (*.*)|*.*"), QStringLiteral("*.bmp"),
                              kCollectionName + QString::number(row)),
-                  QStringLiteral("Bitmap saved to file "), [this, row](const QString& path) {
+                  QStringLiteral("Bitmap saved to file "), [row](const FlashState& image, const QString& path) {
                       // From the record, so the picture is the slot as the sync stored it.
-                      const QByteArray bmp = logoBitmapFile(state_, row - 1);
+                      const QByteArray bmp = logoBitmapFile(image, row - 1);
                       if (bmp.isEmpty()) return QStringLiteral("logo %1 has no pixels").arg(row);
                       return writeFileSafely(path, bmp);
                   });
@@ -40,19 +39,17 @@ void LogoFileCommands::btnSavePictureClick() {
 void LogoFileCommands::btnExportLogoClick() { LogoColor2C(selectedRow_() - 1); }
 
 void LogoFileCommands::LogoColor2C(int Index) {
-    TFormPreview2C* preview = dialogs_.FormPreview2C;
-    if (!preview) return;
-    if (flushEdits_) flushEdits_();
     // Always the colour image; in mono mode rows 25..64 have no colour slot behind them.
-    const QStringList lines = LogoColor2CLines(state_.flashcolor, Index);
+    const sflashColor& colour = hooks_.image().flashcolor;
+    const QStringList lines = LogoColor2CLines(colour, Index);
     if (lines.isEmpty()) {
         prompts_.report(QStringLiteral("Logo %1 has no color version to export: the color image holds logos 1 to %2.")
                             .arg(Index + 1)
-                            .arg(std::size(state_.flashcolor.logo)));
+                            .arg(std::size(colour.logo)));
         return;
     }
-    preview->setLines(lines);
-    preview->exec();
+    preview_.setLines(lines);
+    preview_.exec();
 }
 
 }  // namespace vorn

@@ -6,19 +6,18 @@
 
 namespace vorn {
 
-struct AppDialogs;
+class TFormPreview2C;
 
 // What the commands need from the logo tab.
 struct LogoFileHooks {
     std::function<int()> selectedRow;   // dgLogoRowCell: the selected slot plus one
-    std::function<void()> flushEdits;   // a pending record sync of the working picture, now
     std::function<void()> resetList;    // the list reset after the logos were replaced
 };
 
 class LogoFileCommands final : public SlotFileCommands {
 public:
-    // The preview dialog is looked up when used, so it may be created after the tab.
-    LogoFileCommands(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, LogoFileHooks hooks,
+    // `preview` shows the C text of a logo.
+    LogoFileCommands(EditorHooks& editors, Prompts& prompts, TFormPreview2C& preview, LogoFileHooks hooks,
                      QWidget* buttonParent);
 
     void btnOpenAllLogosClick();
@@ -34,7 +33,7 @@ public:
     QPushButton* btnExportLogo = nullptr;
 
 private:
-    const AppDialogs& dialogs_;
+    TFormPreview2C& preview_;
     std::function<int()> selectedRow_;
 };
 

@@ -1,9 +1,9 @@
 #include "editors/logotab.h"
 
-#include "app/prompts.h"
 #include "editors/logofiles.h"
 #include "editors/slotcodec.h"
 #include "image/imagetraits.h"
+#include "interfaces/prompts.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -34,11 +34,11 @@ const SlotTabKind kLogoTab{
     .importQuestion = "Do you want to import logo?",
 };
 
-LogoTab::LogoTab(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, QWidget* parent)
-    : SlotEditorTab(kLogoTab, state, prompts, dialogs, parent) {
-    files = new LogoFileCommands(state_, prompts_, dialogs_,
+LogoTab::LogoTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, TFormGetText& text, TFormColor& colours,
+                 TFormPreview2C& preview, QWidget* parent)
+    : SlotEditorTab(kLogoTab, state, prompts, text, colours, parent) {
+    files = new LogoFileCommands(hooks, prompts_, preview,
                                  {.selectedRow = [this] { return dgLogoRowCell; },
-                                  .flushEdits = [this] { flush(); },
                                   .resetList = [this] { refreshFlash(); }},
                                  gbFunction);
     for (QPushButton* b : files->buttons()) functionBox()->addWidget(b);

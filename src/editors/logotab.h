@@ -7,6 +7,7 @@
 namespace vorn {
 
 class LogoFileCommands;
+class TFormPreview2C;
 
 extern const SlotTabKind kLogoTab;
 
@@ -14,9 +15,10 @@ class LogoTab : public SlotEditorTab {
     Q_OBJECT
 
 public:
-    // The dialogs (text, colour chooser, picture import) are looked up when used, so
-    // they may be created after the tab.
-    LogoTab(FlashState& state, Prompts& prompts, const AppDialogs& dialogs, QWidget* parent = nullptr);
+    // The file commands reach the image through `hooks`; `preview` shows a logo's C text;
+    // the picture import is plugged in afterwards.
+    LogoTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, TFormGetText& text, TFormColor& colours,
+            TFormPreview2C& preview, QWidget* parent = nullptr);
 
     // The selected list row: the selected slot plus one. Every slot access uses slot
     // dgLogoRowCell - 1 of the active image.

@@ -1,8 +1,8 @@
 #include "editors/pixeleditor.h"
 
-#include "app/prompts.h"
-#include "editors/hintedbutton.h"
 #include "image/bitmap.h"
+#include "interfaces/prompts.h"
+#include "widgets/hintedbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

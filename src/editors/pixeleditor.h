@@ -71,7 +71,6 @@ public:
     // The working picture (imgLogo / imgAnim); the tab renders slots into it and packs it.
     QImage& bitmap() { return img_; }
     const QImage& shadow() const { return imgb_; }
-    const QImage& copyBuffer() const { return copy_; }
     const UndoStack& undoStack() const { return undo_; }
     const QImage& viewBitmap() const { return view_->bitmap; }
 

@@ -2,7 +2,7 @@
 // goes to the clipboard or into a ".c" file with CR LF line ends.
 #pragma once
 
-#include "app/prompts.h"
+#include "interfaces/prompts.h"
 
 #include <QByteArray>
 #include <QDialog>

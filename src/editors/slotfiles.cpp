@@ -7,12 +7,11 @@
 
 namespace vorn {
 
-SlotFileCommands::SlotFileCommands(FlashState& state, Prompts& prompts, std::function<void()> flushEdits,
-                                   std::function<void()> resetList, QWidget* buttonParent)
+SlotFileCommands::SlotFileCommands(EditorHooks& hooks, Prompts& prompts, std::function<void()> resetList,
+                                   QWidget* buttonParent)
     : QObject(buttonParent),
-      state_(state),
+      hooks_(hooks),
       prompts_(prompts),
-      flushEdits_(std::move(flushEdits)),
       resetList_(std::move(resetList)),
       buttonParent_(buttonParent) {}
 
@@ -36,14 +35,15 @@ FileDialogSpec SlotFileCommands::dialogSpec(const QString& title, const QString&
 }
 
 void SlotFileCommands::openCollection(Collection c) {
-    if (collectionBytes(state_, c).empty()) return;  // no image for the mode
+    const std::int32_t mode = hooks_.colorMode();
+    if (imageSizeOfMode(mode) == 0) return;  // no image for the mode
     const CollectionKind& kind = collectionKind(c);
-    const CollectionMode& m = kind.modes[state_.VornColor];
+    const CollectionMode& m = kind.modes[mode];
     const FileDialogSpec spec = dialogSpec(kind.openTitle, m.openFilter, m.defaultExt, kCollectionName);
     const QString path = fileDialogs->OpenDialog.openFile(prompts_, spec);
     if (path.isEmpty()) return;
     // A refused or unreadable file leaves the record as the editor last showed it.
-    if (flushEdits_) flushEdits_();
+    FlashState& image = hooks_.image();
     const ImageRead read = readImageFile(path, m.size);
     if (read.status == ImageRead::Failed) {
         prompts_.error(readErrorText(path, read.error));
@@ -54,26 +54,28 @@ void SlotFileCommands::openCollection(Collection c) {
         return;
     }
     // The editor's picture belongs to the old collection: no sync until the list shows the new one.
-    const SyncHold hold(state_);
-    replaceCollection(state_, c,
+    const SyncHold hold(image);
+    replaceCollection(image, c,
                       std::span(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()), std::size_t(read.bytes.size())));
     if (resetList_) resetList_();
 }
 
 void SlotFileCommands::saveCollection(Collection c) {
-    if (collectionBytes(state_, c).empty()) return;
+    const std::int32_t mode = hooks_.colorMode();
+    if (imageSizeOfMode(mode) == 0) return;
     const CollectionKind& kind = collectionKind(c);
-    const CollectionMode& m = kind.modes[state_.VornColor];
+    const CollectionMode& m = kind.modes[mode];
     saveAndReport(dialogSpec(kind.saveTitle, m.saveFilter, m.defaultExt, kCollectionName), kind.savedLead,
-                  [this, c](const QString& path) { return writeFileSafely(path, collectionBytes(state_, c)); });
+                  [c](const FlashState& image, const QString& path) {
+                      return writeFileSafely(path, collectionBytes(image, c));
+                  });
 }
 
 void SlotFileCommands::saveAndReport(const FileDialogSpec& spec, const QString& lead,
-                                     const std::function<QString(const QString& path)>& write) {
+                                     const std::function<QString(const FlashState& image, const QString& path)>& write) {
     const QString path = fileDialogs->SaveDialog.saveFile(prompts_, spec);
     if (path.isEmpty()) return;
-    if (flushEdits_) flushEdits_();  // an edit of the last 250 ms is part of what is saved
-    const QString failure = write(path);
+    const QString failure = write(hooks_.image(), path);  // with an edit of the last 250 ms
     if (!failure.isEmpty()) {
         prompts_.error(writeErrorText(path, failure));
         return;

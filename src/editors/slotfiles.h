@@ -1,10 +1,12 @@
 // What the file commands of the logo and animation tabs share: the buttons of their
 // "Function" boxes, the collection load and save with their dialogs, size test and
-// reports, and the flush of the editor's pending edits before the record is read.
+// reports. The image is reached through the editor hooks, so the editors' pending edits
+// are in it whenever a command reads it.
 #pragma once
 
-#include "app/prompts.h"
 #include "editors/collections.h"
+#include "interfaces/editorhooks.h"
+#include "interfaces/prompts.h"
 
 #include <QList>
 #include <QObject>
@@ -28,11 +30,9 @@ public:
     const QList<QPushButton*>& buttons() const { return buttons_; }
 
 protected:
-    // `flushEdits` writes a pending record sync of the editor at once; `resetList` is the
-    // list reset after the editor's collection was replaced. The buttons are made as
-    // children of `buttonParent`, which also owns the commands.
-    SlotFileCommands(FlashState& state, Prompts& prompts, std::function<void()> flushEdits,
-                     std::function<void()> resetList, QWidget* buttonParent);
+    // `resetList` is the list reset after the editor's collection was replaced. The
+    // buttons are made as children of `buttonParent`, which also owns the commands.
+    SlotFileCommands(EditorHooks& hooks, Prompts& prompts, std::function<void()> resetList, QWidget* buttonParent);
 
     QPushButton* addButton(const char* name, const QString& caption, std::function<void()> click);
 
@@ -43,14 +43,13 @@ protected:
     void openCollection(Collection c);
     // Save all: dialog, the array written whole, report.
     void saveCollection(Collection c);
-    // Shows the save dialog; on OK flushes the editor and runs `write` (empty on success,
-    // else the reason), then reports `lead` with the file or the failure.
+    // Shows the save dialog; on OK runs `write` with the image (empty on success, else the
+    // reason), then reports `lead` with the file or the failure.
     void saveAndReport(const FileDialogSpec& spec, const QString& lead,
-                       const std::function<QString(const QString& path)>& write);
+                       const std::function<QString(const FlashState& image, const QString& path)>& write);
 
-    FlashState& state_;
+    EditorHooks& hooks_;
     Prompts& prompts_;
-    std::function<void()> flushEdits_;
 
 private:
     std::function<void()> resetList_;

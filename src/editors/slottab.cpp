@@ -1,10 +1,10 @@
 #include "editors/slottab.h"
 
-#include "app/appdialogs.h"
-#include "app/prompts.h"
-#include "editors/gridselection.h"
 #include "editors/textdialog.h"
 #include "image/bitmap.h"
+#include "widgets/celltext.h"
+#include "interfaces/prompts.h"
+#include "widgets/gridselection.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,11 +29,6 @@ constexpr int kMinRowHeight = 32;
 constexpr int kSyncInterval = 250;
 
 QString pixText(int position) { return QString::number(position) + QStringLiteral(" pix"); }
-
-// Text with its box's top-left at (x, y).
-void textOutAt(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
-}
 
 // The list's painter: every cell goes to the tab.
 class SlotCellDelegate final : public QStyledItemDelegate {
@@ -64,21 +59,12 @@ protected:
 
 }  // namespace
 
-void textCentred(QPainter& p, const QRect& r, const QString& text) {
-    const QFontMetrics fm = p.fontMetrics();
-    textOutAt(p, r.left() + (r.width() - fm.horizontalAdvance(text)) / 2, r.top() + (r.height() - fm.height()) / 2,
-              text);
-}
-
-SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
-                             QWidget* parent)
-    : QWidget(parent), state_(state), prompts_(prompts), dialogs_(dialogs), kind_(kind) {
+SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, TFormGetText& text,
+                             TFormColor& colours, QWidget* parent)
+    : QWidget(parent), state_(state), prompts_(prompts), kind_(kind), colours_(colours) {
     setObjectName(QLatin1String(kind.tabName));
-    editor_ = new PixelEditor(kind.twin, state_, prompts_,
-                              [this](TextFont& f, QString& t) {
-                                  return askTextWith(required(dialogs_.FormGetText, "FormGetText"), f, t);
-                              },
-                              this);
+    editor_ = new PixelEditor(
+        kind.twin, state_, prompts_, [&text](TextFont& f, QString& t) { return askTextWith(text, f, t); }, this);
 
     syncTimer = new QTimer(this);
     syncTimer->setObjectName(QLatin1String(kind.timerName));
@@ -162,16 +148,16 @@ SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts
     sizes->addWidget(new QLabel(QStringLiteral("Height"), this), 1, 0);
     sizes->addWidget(sbHeight, 1, 1);
     sizes->addWidget(lHeight, 1, 2);
-    controls_ = new QHBoxLayout;
-    controls_->addWidget(sLeft);
-    controls_->addWidget(sRight);
-    controls_->addSpacing(12);
-    controls_->addLayout(sizes);
-    controls_->addSpacing(12);
-    controls_->addWidget(gbFunction);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(sLeft);
+    controls->addWidget(sRight);
+    controls->addSpacing(12);
+    controls->addLayout(sizes);
+    controls->addSpacing(12);
+    controls->addWidget(gbFunction);
     left_ = new QVBoxLayout;
     left_->addWidget(editor_, 1);
-    left_->addLayout(controls_);
+    left_->addLayout(controls);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left_, 1);
     layout->addWidget(sgList);
@@ -321,11 +307,10 @@ void SlotEditorTab::sLeftMouseUp() { chooseSwatchColour(sLeft, &sImgRec::bcolor)
 void SlotEditorTab::sRightMouseUp() { chooseSwatchColour(sRight, &sImgRec::fcolor); }
 
 void SlotEditorTab::chooseSwatchColour(ColorSwatch* swatch, TColor sImgRec::*field) {
-    TFormColor& chooser = required(dialogs_.FormColor, "FormColor");
     switch (state_.VornColor) {
-    case kModeMono: swatch->setColor(chooser.ShowModalsMono(swatch->color())); break;
-    case kModeDual: swatch->setColor(chooser.ShowModalsDual(swatch->color())); break;
-    case kModeColor: swatch->setColor(chooser.ShowModalsColor(swatch->color())); break;
+    case kModeMono: swatch->setColor(colours_.ShowModalsMono(swatch->color())); break;
+    case kModeDual: swatch->setColor(colours_.ShowModalsDual(swatch->color())); break;
+    case kModeColor: swatch->setColor(colours_.ShowModalsColor(swatch->color())); break;
     default: break;
     }
     editor_->rec().*field = swatch->color();

@@ -5,10 +5,10 @@
 // differs; each tab adds its own slot access and extra controls.
 #pragma once
 
-#include "app/editorhooks.h"
 #include "editors/colordialog.h"
 #include "editors/pixeleditor.h"
 #include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,7 +18,6 @@
 
 class QGridLayout;
 class QGroupBox;
-class QHBoxLayout;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -29,11 +28,8 @@ class QVBoxLayout;
 
 namespace vorn {
 
-struct AppDialogs;
 class Prompts;
-
-// Text centred in the cell with the painter's font (halves rounded toward zero).
-void textCentred(QPainter& p, const QRect& r, const QString& text);
+class TFormGetText;
 
 struct SlotTabKind {
     const EditorTwin& twin;
@@ -111,7 +107,8 @@ public:
     QPushButton* btnImportPicture = nullptr;
 
 protected:
-    SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, const AppDialogs& dialogs,
+    // `text` takes the text tool's text and font; `colours` is the swatches' chooser.
+    SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, TFormGetText& text, TFormColor& colours,
                   QWidget* parent);
 
     // Slot access of the kind.
@@ -139,26 +136,24 @@ protected:
 
     // Layout hooks for the tab's own controls.
     QVBoxLayout* leftColumn() const { return left_; }
-    QHBoxLayout* controlsRow() const { return controls_; }
     // The bars with their captions and value labels: width in row 0, height in row 1.
     QGridLayout* barGrid() const { return bars_; }
     QVBoxLayout* functionBox() const { return functions_; }
 
     FlashState& state_;
     Prompts& prompts_;
-    const AppDialogs& dialogs_;
 
 private:
     void sizeBarChange(int position, bool width);
     void chooseSwatchColour(ColorSwatch* swatch, TColor sImgRec::*field);
 
     const SlotTabKind& kind_;
+    TFormColor& colours_;
     PixelEditor* editor_ = nullptr;
     ImportPicture importPicture_;
     bool selecting_ = false;  // a row chosen by code without the selection handler
     QImage thumbnail_;        // scratch picture of the list painting
     QVBoxLayout* left_ = nullptr;
-    QHBoxLayout* controls_ = nullptr;
     QGridLayout* bars_ = nullptr;
     QVBoxLayout* functions_ = nullptr;
 };

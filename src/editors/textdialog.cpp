@@ -1,6 +1,6 @@
 #include "editors/textdialog.h"
 
-#include "app/prompts.h"
+#include "interfaces/prompts.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -27,11 +27,11 @@ FileDialogSpec openDialogFontsSpec(const FontFileDialogs& d) {
     return allFontsSpec(QStringLiteral("Import all fonts"), d.openFontsName, d.startDir);
 }
 
-void Allfontstofile1Click(const FlashState& s, Prompts& prompts, FontFileDialogs& dialogs) {
+void Allfontstofile1Click(EditorHooks& hooks, Prompts& prompts, FontFileDialogs& dialogs) {
     const QString name = prompts.saveFile(saveDialogFontsSpec(dialogs));
     if (name.isEmpty()) return;
     dialogs.saveFontsName = name;
-    ExportFont2File(s, prompts, name);
+    ExportFont2File(hooks.image(), prompts, name);
 }
 
 void ExportFont2File(const FlashState& s, Prompts& prompts, const QString& name) {
@@ -43,15 +43,16 @@ void ExportFont2File(const FlashState& s, Prompts& prompts, const QString& name)
     prompts.report(fileReportText(QStringLiteral("Fonts saved to file "), name));
 }
 
-void FiletoFonts1Click(FlashState& s, Prompts& prompts, FontFileDialogs& dialogs, const AllFontsHooks& hooks) {
+void FiletoFonts1Click(EditorHooks& hooks, Prompts& prompts, FontFileDialogs& dialogs) {
     const QString name = prompts.openFile(openDialogFontsSpec(dialogs));
     if (name.isEmpty()) return;
     dialogs.openFontsName = name;
-    ImportFile2Font(s, prompts, name, hooks);
+    ImportFile2Font(hooks, prompts, name);
 }
 
-void ImportFile2Font(FlashState& s, Prompts& prompts, const QString& name, const AllFontsHooks& hooks) {
-    const ImageRead r = readAllFontsFile(s, name);
+void ImportFile2Font(EditorHooks& hooks, Prompts& prompts, const QString& name) {
+    // The refresh below reloads every editor from the image, so their edits go in first.
+    const ImageRead r = readAllFontsFile(hooks.image(), name);
     if (r.status == ImageRead::Failed) {
         prompts.error(readErrorText(name, r.error));
         return;
@@ -62,8 +63,8 @@ void ImportFile2Font(FlashState& s, Prompts& prompts, const QString& name, const
         return;
     }
     prompts.report(fileReportText(QStringLiteral("Fonts loaded from file "), name));
-    if (hooks.refreshFlash) hooks.refreshFlash();
-    if (hooks.refreshHeightFont) hooks.refreshHeightFont();
+    hooks.RefreshFlash();
+    hooks.RefreshHeightFont();
 }
 
 }  // namespace vorn

@@ -1,13 +1,13 @@
 #include "fonts/fonttab.h"
 
-#include "app/prompts.h"
-#include "editors/gridselection.h"
-#include "editors/hintedbutton.h"
 #include "editors/pixeleditor.h"
 #include "fonts/fontdialogs.h"
 #include "fonts/fontselection.h"
 #include "image/imagefiles.h"
 #include "image/safefile.h"
+#include "interfaces/prompts.h"
+#include "widgets/gridselection.h"
+#include "widgets/hintedbutton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

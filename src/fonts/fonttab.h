@@ -4,7 +4,7 @@
 // the bank file commands. The four tabs are this one class with a per-size table.
 #pragma once
 
-#include "app/editorhooks.h"
+#include "interfaces/editorhooks.h"
 
 #include "fonts/glyphedit.h"
 

@@ -1,12 +1,12 @@
 #include "fonts/formimportfont.h"
 
-#include "app/prompts.h"
-#include "editors/gridselection.h"
-#include "editors/hintedbutton.h"
-#include "editors/longwork.h"
 #include "image/bitmap.h"
 #include "image/imagefiles.h"
 #include "image/safefile.h"
+#include "interfaces/prompts.h"
+#include "widgets/gridselection.h"
+#include "widgets/hintedbutton.h"
+#include "widgets/longwork.h"
 
 #include <QButtonGroup>
 #include <QDir>

@@ -70,7 +70,6 @@ std::uint8_t* BlockStore::take(std::size_t want) {
         if (!base) return nullptr;
         VORN_POISON(base, size);
         blocks_.push_back({base, size});
-        reserved_ += size;
         top_ = base;
         left_ = size;
         nextSize_ = std::min(nextSize_ * 2, kMaxBlock);

@@ -19,8 +19,6 @@ public:
 
     // n bytes, uninitialised, valid until the store is destroyed; null when memory runs out.
     std::uint8_t* take(std::size_t n);
-    // Bytes reserved from the system (blocks, used or not).
-    std::size_t reserved() const { return reserved_; }
 
 private:
     struct Block {
@@ -32,7 +30,6 @@ private:
     std::size_t left_ = 0;
     static constexpr std::size_t kFirstBlock = std::size_t(256) << 10;
     std::size_t nextSize_ = kFirstBlock;
-    std::size_t reserved_ = 0;
 };
 
 }  // namespace vorn

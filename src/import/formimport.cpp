@@ -1,6 +1,6 @@
 #include "import/formimport.h"
 
-#include "editors/longwork.h"
+#include "widgets/longwork.h"
 #include "image/bitmap.h"
 #include "import/picturefile.h"
 

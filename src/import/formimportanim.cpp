@@ -1,11 +1,11 @@
 #include "import/formimportanim.h"
 
-#include "editors/hintedbutton.h"
-#include "editors/longwork.h"
-#include "editors/slottab.h"
 #include "image/bitmap.h"
 #include "import/cropview.h"
 #include "import/picturefile.h"
+#include "widgets/celltext.h"
+#include "widgets/hintedbutton.h"
+#include "widgets/longwork.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

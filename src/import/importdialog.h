@@ -4,8 +4,8 @@
 // table (ImportDialogDesign) says what differs; each dialog adds its own loading and result.
 #pragma once
 
-#include "app/prompts.h"
 #include "image/flashstate.h"
+#include "interfaces/prompts.h"
 
 #include <QDialog>
 #include <QImage>

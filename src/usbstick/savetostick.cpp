@@ -15,8 +15,7 @@ QString stickNotSavedText() { return QStringLiteral("Dane nie zostały zapisane 
 
 QString stickFilePath(const QString& drive) { return QDir(drive).filePath(QLatin1String(kStickFileName)); }
 
-bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, StickChooser& chooser,
-                    EditorHooks& hooks) {
+bool Savetopendrive(Prompts& prompts, StickState& stick, StickChooser& chooser, EditorHooks& hooks) {
     if (!stick.USB_Insert) {
         if (!chooser.ShowModals()) return false;
         stick.USB_Insert = true;
@@ -37,7 +36,7 @@ bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, Stic
         prompts.error(stickNotSavedText() + u'\n' + refusal);
         return false;
     }
-    hooks.flushEditors();
+    FlashState& state = hooks.image();
     const std::span<const std::uint8_t> image = activeImageBytes(std::as_const(state));
     const QString reason = image.empty() ? QStringLiteral("the colour mode selects no image")
                                          : writeFileSafely(path, image);

@@ -2,9 +2,9 @@
 // folder of the selected stick, which the user then plugs into the controller.
 #pragma once
 
-#include "app/editorhooks.h"
-#include "app/prompts.h"
 #include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
+#include "interfaces/prompts.h"
 #include "usbstick/stickstate.h"
 
 #include <QString>
@@ -31,8 +31,7 @@ QString stickFilePath(const QString& drive);
 // "Save to pendrive": asks for a stick when none is selected, writes the active image
 // (with every editor's pending edits) and reports the result. The edited flags are
 // cleared only when the image reached the stick. True on success.
-bool Savetopendrive(FlashState& state, Prompts& prompts, StickState& stick, StickChooser& chooser,
-                    EditorHooks& hooks);
+bool Savetopendrive(Prompts& prompts, StickState& stick, StickChooser& chooser, EditorHooks& hooks);
 // "Format pendrive" and "Load from pendrive" exist only as menu entries.
 void Formatpendrive(Prompts& prompts);
 void Loadfrompendrive(Prompts& prompts);

@@ -25,7 +25,7 @@ TEST_F(FileDialogsTest, EachDialogOpensWhereItsLastFileWasChosen) {
     const QString start = form().myPath();
     const QString a = home.filePath("a"), b = home.filePath("b");
     ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(b));
-    TFormPreview2C* preview = form().dialogs().FormPreview2C;
+    TFormPreview2C* preview = &form().dialogs().FormPreview2C;
     preview->setLines({"//RED"});
     const auto saveC = [&] { preview->btnImportPicture->click(); };
 

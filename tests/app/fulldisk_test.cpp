@@ -1,9 +1,9 @@
 // Every command that writes a file, onto a real filesystem that is full: the failure is
 // reported with the file and the system's reason, the old file stays whole, nothing is
 // reported as saved and no edit counts as saved.
+#include "app/informationtab.h"
 #include "editors/preview2c.h"
 #include "fonts/formimportfont.h"
-#include "image/informationtab.h"
 #include "support/filebytes.h"
 #include "support/mainwindow.h"
 #include "support/smalltmpfs.h"
@@ -56,12 +56,12 @@ TEST_F(FullDiskTest, EveryWriterFailsWholeAndKeepsTheOldFile) {
         {"Save all anims", "all.animsc", [this] { click("btnSaveAnims"); }},
         {"C preview Save File", "logo.c",
          [this] {
-             TFormPreview2C* preview = form().dialogs().FormPreview2C;
+             TFormPreview2C* preview = &form().dialogs().FormPreview2C;
              preview->setLines({"//RED", "const unsigned char LogoR[16][32] = {", "0x00", "};"});
              preview->btnImportPicture->click();
          }},
         {"import settings Save", "font.ifnt",
-         [this] { form().dialogs().FormImportFont->sbSaveFonts->click(); }},
+         [this] { form().dialogs().FormImportFont.sbSaveFonts->click(); }},
         {"Export fonts to file", "all.faf", [this] { action("Allfontstofile1")->trigger(); }},
         {"Save Flash as", "image.fvfc", [this] { action("mnSaveFlashAs")->trigger(); }},
         {"ZRB Export", "image.ZRB", [this] { action("Export2")->trigger(); },

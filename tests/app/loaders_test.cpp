@@ -1,8 +1,8 @@
 // Every loader of the main window's pages and menus with a file the user may choose but must not
 // be read as it comes.
 #include "app/appdialogs.h"
-#include "app/prompts.h"
 #include "fonts/formimportfont.h"
+#include "interfaces/prompts.h"
 #include "support/hostilefiles.h"
 #include "support/mainwindow.h"
 
@@ -42,7 +42,7 @@ TEST_F(Loaders, PipesAndDevicesAreRefusedByEveryLoaderWithoutWaitingAndChangeNot
         {"bank.f08", [this] { child<QAbstractButton>("sbOpenFont8")->click(); }},
         {"banks.afb16", [this] { child<QAbstractButton>("sbLoadAllFont16")->click(); }},
         {"fonts.faf", [this] { action("FiletoFonts1")->trigger(); }},
-        {"settings.ifnt", [this] { form().dialogs().FormImportFont->sbOpenFonts->click(); }},
+        {"settings.ifnt", [this] { form().dialogs().FormImportFont.sbOpenFonts->click(); }},
         {"logos.logosc", [this] { child<QAbstractButton>("btnOpenAllLogos")->click(); }},
         {"anims.animsc", [this] { child<QAbstractButton>("btnOpenAnims")->click(); }},
     };

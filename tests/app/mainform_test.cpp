@@ -1,8 +1,8 @@
 // The main window: start-up, pages, menus, close question, About box, tab change, and
 // the image commands reached through its menu with real editors on the pages.
 #include "app/forminfo.h"
+#include "app/informationtab.h"
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "editors/animtab.h"
 #include "editors/logotab.h"
 #include "editors/modal.h"
@@ -12,16 +12,15 @@
 #include "fonts/formimportfont.h"
 #include "fonts/glyphedit.h"
 #include "image/bitmap.h"
-#include "image/informationtab.h"
 #include "image/newimage.h"
 #include "import/formimport.h"
 #include "import/formimportanim.h"
 #include "import/gifmaker.h"
 #include "support/editing.h"
 #include "support/filebytes.h"
-#include "support/recordingeditor.h"
 #include "support/mainwindow.h"
 #include "support/newimages.h"
+#include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
@@ -153,23 +152,11 @@ TEST_F(MainFormTest, MenuCaptions) {
 
 TEST_F(MainFormTest, DialogsAreCreatedOnceAndOwnedByTheWindow) {
     const AppDialogs& d = form().dialogs();
-    ASSERT_NE(d.FormInfo, nullptr);
-    EXPECT_EQ(d.FormInfo->parent(), &form());
-    EXPECT_NE(d.FormGetText, nullptr);
-    EXPECT_NE(d.FormColor, nullptr);
-    EXPECT_NE(d.FormPendrive, nullptr);
-}
-
-TEST(MainFormDeathTest, AMissingDialogStopsTheStartUp) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            auto s = FlashState::create();
-            test::ScriptedPrompts script;
-            TMainForm w(*s, script);
-            w.dialogsCreated();
-        },
-        "FormGetText");
+    ASSERT_NE(&d.FormInfo, nullptr);
+    EXPECT_EQ(d.FormInfo.parent(), &form());
+    EXPECT_NE(&d.FormGetText, nullptr);
+    EXPECT_NE(&d.FormColor, nullptr);
+    EXPECT_NE(&d.FormPendrive, nullptr);
 }
 
 // --- close, exit, help ---------------------------------------------------------------------
@@ -233,12 +220,15 @@ TEST_F(MainFormTest, InformationItemReports) {
 }
 
 TEST_F(MainFormTest, AboutBoxShowsTheSameTextAndClosesOnlyThroughOk) {
-    TFormInfo* info = form().dialogs().FormInfo;
+    TFormInfo* info = &form().dialogs().FormInfo;
     EXPECT_EQ(info->windowTitle(), "Informacja");
     EXPECT_EQ(info->size(), QSize(398, 656));
     EXPECT_FALSE(info->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(info->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(aboutText().contains(QStringLiteral(".example")));
+    QStringList captions;
+    for (const QLabel* l : info->findChildren<QLabel*>()) captions << l->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("version 1.0"))) << "the series of version 1.06";
 
     for (int round = 0; round < 2; ++round) {
         bool stayedOpen = false;

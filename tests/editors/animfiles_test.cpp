@@ -3,6 +3,7 @@
 #include "image/imagetraits.h"
 #include "support/filebytes.h"
 #include "support/newimages.h"
+#include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
 #include <QFile>
@@ -36,16 +37,16 @@ protected:
     QStringList calls;
     QList<int> holdsAtReset;
     std::function<void()> pendingEdit;  // what the flush writes, once
+    test::FlushProbe editor{[this] {
+        calls << QStringLiteral("flush");
+        if (pendingEdit) std::exchange(pendingEdit, nullptr)();
+    }};
+    EditorHooks hooks{*state};
     int slot = 0;
     int frameCount = 1;
     QSize picture{64, 32};
-    AnimFileCommands files{*state, prompts,
+    AnimFileCommands files{hooks, prompts,
                            {.stopPlayback = [this] { calls << QStringLiteral("stop"); },
-                            .flushEdits =
-                                [this] {
-                                    calls << QStringLiteral("flush");
-                                    if (pendingEdit) std::exchange(pendingEdit, nullptr)();
-                                },
                             .selectedSlot = [this] { return slot; },
                             .frameCount = [this] { return frameCount; },
                             .pictureSize = [this] { return picture; },
@@ -56,7 +57,10 @@ protected:
                                 }},
                            &box};
 
-    void SetUp() override { files.startFolder = dir.path(); }
+    void SetUp() override {
+        hooks.registerEditor(EditorRole::Anim, &editor);
+        files.startFolder = dir.path();
+    }
     QString path(const QString& name) const { return dir.filePath(name); }
     // An animation collection of `mode` whose slot 0 is 48 pixels wide.
     QString collectionFile(const QString& name, ColorMode mode) {

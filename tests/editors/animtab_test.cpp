@@ -1,14 +1,13 @@
 #include "editors/animtab.h"
 
-#include "app/appdialogs.h"
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "editors/animfiles.h"
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
 #include "support/editing.h"
+#include "support/editordialogs.h"
 #include "support/filebytes.h"
 #include "support/newimages.h"
 #include "support/mainwindow.h"
@@ -89,11 +88,13 @@ class AnimTabTest : public ::testing::Test {
 protected:
     std::unique_ptr<FlashState> state = test::newImages(kModeColor);
     test::ScriptedPrompts prompts{test::ScriptedPrompts::Mode::Strict};
-    AppDialogs dialogs;
+    EditorHooks hooks{*state};
+    test::EditorDialogs dialogs{prompts};
     std::unique_ptr<AnimTab> tab;
 
     void SetUp() override {
-        tab = std::make_unique<AnimTab>(*state, prompts, dialogs);
+        tab = std::make_unique<AnimTab>(*state, prompts, hooks, dialogs.text, dialogs.colours);
+        hooks.registerEditor(EditorRole::Anim, tab.get());
         tab->resize(1100, 650);
         tab->refreshFlash();
     }
@@ -124,8 +125,9 @@ protected:
 TEST(AnimTabStartTest, StartsWithTheDesignValues) {
     auto state = FlashState::create();  // before the image resets: mono, all zero
     test::ScriptedPrompts prompts(test::ScriptedPrompts::Mode::Strict);
-    AppDialogs dialogs;
-    AnimTab tab(*state, prompts, dialogs);
+    EditorHooks hooks{*state};
+    test::EditorDialogs dialogs{prompts};
+    AnimTab tab(*state, prompts, hooks, dialogs.text, dialogs.colours);
 
     EXPECT_EQ(tab.Anim, 0);
     for (int f : tab.Frame) ASSERT_EQ(f, 0);

@@ -1,8 +1,6 @@
 #include "editors/logofiles.h"
 
-#include "app/appdialogs.h"
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "editors/logoexport.h"
 #include "editors/logotab.h"
 #include "editors/modal.h"
@@ -11,6 +9,7 @@
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
+#include "support/editordialogs.h"
 #include "support/filebytes.h"
 #include "support/scriptedprompts.h"
 
@@ -56,14 +55,14 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<FlashState> state = FlashState::create();
     test::ScriptedPrompts prompts;
-    AppDialogs dialogs;
-    std::unique_ptr<TFormPreview2C> preview;
+    EditorHooks hooks{*state};
+    test::EditorDialogs dialogs{prompts};
+    TFormPreview2C* preview = &dialogs.preview;
     std::unique_ptr<LogoTab> tab;
 
     void SetUp() override {
-        preview = std::make_unique<TFormPreview2C>(prompts);
-        dialogs.FormPreview2C = preview.get();
-        tab = std::make_unique<LogoTab>(*state, prompts, dialogs);
+        tab = std::make_unique<LogoTab>(*state, prompts, hooks, dialogs.text, dialogs.colours, dialogs.preview);
+        hooks.registerEditor(EditorRole::Logo, tab.get());
         tab->resize(1100, 650);
         for (ColorMode m : {kModeMono, kModeDual, kModeColor}) {
             resetImage(*state, m);
@@ -325,9 +324,8 @@ TEST(LogoFilesInMainWindow, PreviewIsCreatedWithTheDialogsAndTheProgramFolderIsT
         test::ScriptedPrompts prompts;
         TMainForm w(*s, prompts);
         EXPECT_EQ(w.findChild<LogoTab*>()->files->startFolder, w.myPath());
-        createDialogs(w);
-        ASSERT_NE(w.dialogs().FormPreview2C, nullptr);
-        EXPECT_EQ(w.dialogs().FormPreview2C->parent(), &w);
+        ASSERT_NE(&w.dialogs().FormPreview2C, nullptr);
+        EXPECT_EQ(w.dialogs().FormPreview2C.parent(), &w);
     }
     qputenv("HOME", oldHome);
 }

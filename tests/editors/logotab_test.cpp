@@ -1,8 +1,6 @@
 #include "editors/logotab.h"
 
-#include "app/appdialogs.h"
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "editors/colordialog.h"
 #include "editors/modal.h"
 #include "editors/slotcodec.h"
@@ -10,6 +8,7 @@
 #include "image/imagetraits.h"
 #include "image/newimage.h"
 #include "support/editing.h"
+#include "support/editordialogs.h"
 #include "support/filebytes.h"
 #include "support/mainwindow.h"
 #include "support/scriptedprompts.h"
@@ -81,11 +80,13 @@ class LogoTabTest : public ::testing::Test {
 protected:
     std::unique_ptr<FlashState> state = FlashState::create();
     test::ScriptedPrompts prompts;
-    AppDialogs dialogs;
+    EditorHooks hooks{*state};
+    test::EditorDialogs dialogs{prompts};
     std::unique_ptr<LogoTab> tab;
 
     void SetUp() override {
-        tab = std::make_unique<LogoTab>(*state, prompts, dialogs);
+        tab = std::make_unique<LogoTab>(*state, prompts, hooks, dialogs.text, dialogs.colours, dialogs.preview);
+        hooks.registerEditor(EditorRole::Logo, tab.get());
         tab->resize(1100, 650);
         for (ColorMode m : {kModeMono, kModeDual, kModeColor}) newImage(m);
         tab->refreshFlash();
@@ -272,9 +273,16 @@ TEST_F(LogoTabTest, SyncWritesTheWorkingPictureOnlyWithoutAHold) {
     tab->syncTimer->stop();
 }
 
+TEST_F(LogoTabTest, ACommandWrittenTheObviousWaySeesTheLastStroke) {
+    // A new command gets the image where every command gets it, and reads it at once.
+    const auto command = [](EditorHooks& editors) { return litAt(editors.image(), 0, 9, 2); };
+    penClick(ed(), {9, 2});
+    ASSERT_FALSE(litAt(*state, 0, 9, 2)) << "the stroke still waits for the record sync";
+    EXPECT_TRUE(command(hooks));
+    tab->syncTimer->stop();
+}
+
 TEST_F(LogoTabTest, SwatchesTakeTheChoosersColour) {
-    TFormColor chooser;
-    dialogs.FormColor = &chooser;
     struct Case {
         ColorMode mode;
         bool left;

@@ -48,7 +48,7 @@ QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 }  // namespace
 
 TEST_F(FormGeneratorTest, MenuItemShowsTheBankAndCopiesItRangeKeptBetweenShowings) {
-    TFormGenerator* dialog = w->dialogs().FormGenerator;
+    TFormGenerator* dialog = &w->dialogs().FormGenerator;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->parent(), w.get());
     EXPECT_EQ(dialog->windowTitle(), "Generator");

@@ -1,7 +1,6 @@
 #include "fonts/importfontcommand.h"
 
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "editors/modal.h"
 #include "fonts/fontbank.h"
 #include "fonts/formimportfont.h"
@@ -135,9 +134,8 @@ TEST_F(ImportFontCommandTest, ThroughTheMainWindowATabChangeBringsThePresetBack)
     QDir(home.path()).mkdir(QStringLiteral("Documents"));
     {
         TMainForm main(*s, prompts);
-        createDialogs(main);
-        ASSERT_NE(main.dialogs().FormImportFont, nullptr);
-        TFormImportFont& d = *main.dialogs().FormImportFont;
+        ASSERT_NE(&main.dialogs().FormImportFont, nullptr);
+        TFormImportFont& d = main.dialogs().FormImportFont;
         auto importWith = [&](bool ok, std::function<void(TFormImportFont&)> act) {
             onNextModal<TFormImportFont>([ok, act](TFormImportFont* f) {
                 act(*f);

@@ -2,8 +2,6 @@
 #include "import/formimportanim.h"
 
 #include "app/mainform.h"
-#include "app/prompts.h"
-#include "app/startup.h"
 #include "editors/animtab.h"
 #include "editors/logotab.h"
 #include "editors/modal.h"
@@ -14,6 +12,7 @@
 #include "import/cropview.h"
 #include "import/picturefile.h"
 #include "import/viewfit.h"
+#include "interfaces/prompts.h"
 #include "picturebytes.h"
 #include "support/newimages.h"
 #include "support/mainwindow.h"
@@ -451,8 +450,8 @@ struct PictureImportThroughTheTabs : vorn::test::MainWindowTest {};
 
 TEST_F(PictureImportThroughTheTabs, TheImportedLogoIsWhatSaveFlashAsWrites) {
     LogoTab& logo = *child<LogoTab>("LogoTab");
-    ASSERT_NE(form().dialogs().FormImport, nullptr);
-    EXPECT_EQ(form().dialogs().FormImport->parent(), &form());
+    ASSERT_NE(&form().dialogs().FormImport, nullptr);
+    EXPECT_EQ(form().dialogs().FormImport.parent(), &form());
     ASSERT_TRUE(logo.btnImportPicture->isEnabled());
     EXPECT_TRUE(child<AnimTab>("AnimTab")->btnImportPicture->isEnabled());
 

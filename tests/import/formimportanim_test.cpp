@@ -594,8 +594,8 @@ struct AnimationImportThroughTheTab : vorn::test::MainWindowTest {};
 
 TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
     AnimTab& anim = *child<AnimTab>("AnimTab");
-    ASSERT_NE(form().dialogs().FormImportAnim, nullptr);
-    EXPECT_EQ(form().dialogs().FormImportAnim->parent(), &form());
+    ASSERT_NE(&form().dialogs().FormImportAnim, nullptr);
+    EXPECT_EQ(form().dialogs().FormImportAnim.parent(), &form());
     ASSERT_TRUE(anim.btnImportAnimation->isEnabled());
     s->flashcolor.anim[0].rate = 9;
 

@@ -85,7 +85,7 @@ TEST_F(KeyboardStartUp, GloskaIsBuiltAndTheKeyboardPageStaysHidden) {
 }
 
 TEST_F(KeyboardStartUp, KeyboardDialogIsCreatedOnceWithTheDevanagariCaps) {
-    TFormKeyboard* d = form().dialogs().FormKeyboard;
+    TFormKeyboard* d = &form().dialogs().FormKeyboard;
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->parent(), &form());
     EXPECT_EQ(d->cbCharset->currentText(), "Polskie");

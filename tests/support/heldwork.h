@@ -3,7 +3,7 @@
 // go, so the test can look at the window and press Cancel meanwhile.
 #pragma once
 
-#include "editors/longwork.h"
+#include "widgets/longwork.h"
 #include "editors/modal.h"
 
 #include <QProgressDialog>

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +33,7 @@ protected:
     }
     // The window, made on first use.
     TMainForm& form() {
-        if (!w) {
-            w = std::make_unique<TMainForm>(*s, script);
-            createDialogs(*w);
-        }
+        if (!w) w = std::make_unique<TMainForm>(*s, script);
         return *w;
     }
     template <class T = QWidget>

@@ -1,7 +1,7 @@
 // An editor that only notes what the commands asked of it, and the record sync hold it saw.
 #pragma once
 
-#include "app/editorhooks.h"
+#include "interfaces/editorhooks.h"
 
 #include <QStringList>
 
@@ -61,6 +61,17 @@ public:
 
 private:
     std::function<void()> onRefresh_;
+};
+
+// An editor whose flush runs a test's function: the edit it still had pending.
+class FlushProbe final : public ImageEditor {
+public:
+    explicit FlushProbe(std::function<void()> onFlush) : onFlush_(std::move(onFlush)) {}
+    void refreshFlash() override {}
+    void flush() override { onFlush_(); }
+
+private:
+    std::function<void()> onFlush_;
 };
 
 }  // namespace vorn::test

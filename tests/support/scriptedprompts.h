@@ -1,7 +1,7 @@
 // Prompts with scripted answers; records everything the program showed.
 #pragma once
 
-#include "app/prompts.h"
+#include "interfaces/prompts.h"
 
 #include <gtest/gtest.h>
 

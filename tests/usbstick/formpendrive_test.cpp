@@ -140,12 +140,12 @@ TEST(StickChooser, SaveAfterCloseBoxWritesNothingAndAfterChoiceWritesTheStick) {
     EditorHooks hooks(*state);
 
     whenShown([](TFormPendrive& form) { form.close(); });
-    EXPECT_FALSE(Savetopendrive(*state, prompts, f.stick, f.form, hooks));
+    EXPECT_FALSE(Savetopendrive(prompts, f.stick, f.form, hooks));
     EXPECT_FALSE(QFile::exists(stickFilePath(stickDir.path())));
     EXPECT_TRUE(prompts.reports.isEmpty() && prompts.errors.isEmpty());
 
     whenShown([](TFormPendrive& form) { form.btnOK->click(); });
-    EXPECT_TRUE(Savetopendrive(*state, prompts, f.stick, f.form, hooks));
+    EXPECT_TRUE(Savetopendrive(prompts, f.stick, f.form, hooks));
     EXPECT_EQ(QFileInfo(stickFilePath(stickDir.path())).size(), 913488);
     EXPECT_EQ(f.stick.USB_Drive, stickDir.path());
 }

@@ -1,5 +1,4 @@
 #include "app/mainform.h"
-#include "app/startup.h"
 #include "support/scriptedprompts.h"
 #include "usbstick/formpendrive.h"
 #include "usbstick/usbclass.h"
@@ -20,7 +19,6 @@ protected:
         oldHome_ = qgetenv("HOME");
         qputenv("HOME", home_.path().toLocal8Bit());
         form_ = std::make_unique<TMainForm>(*state_, prompts_);
-        createDialogs(*form_);
     }
     void TearDown() override {
         form_.reset();
@@ -43,8 +41,8 @@ TEST_F(PendriveMenuTest, WatcherAndChooserAreMadeAndTheMenuIsLive) {
     TMainForm& f = *form_;
     ASSERT_NE(usb(), nullptr);
     EXPECT_EQ(usb()->parent(), &f);
-    ASSERT_NE(f.dialogs().FormPendrive, nullptr);
-    EXPECT_EQ(f.dialogs().FormPendrive->parentWidget(), &f);
+    ASSERT_NE(&f.dialogs().FormPendrive, nullptr);
+    EXPECT_EQ(f.dialogs().FormPendrive.parentWidget(), &f);
     for (const char* name : {"Formatpendrive1", "Loadfrompendrive1", "Savetopendrive1"})
         EXPECT_TRUE(action(name)->isEnabled());
 

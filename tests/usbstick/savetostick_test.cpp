@@ -58,7 +58,7 @@ struct SaveFixture {
         state->EditLogo = state->EditAnim = true;
         state->EditedFont8 = state->EditedFont16 = state->EditedFont32 = state->EditedFont64 = true;
     }
-    bool save() { return Savetopendrive(*state, prompts, stick, chooser, hooks); }
+    bool save() { return Savetopendrive(prompts, stick, chooser, hooks); }
     QString stickFile() const { return QDir(stickDir.path()).filePath("zvflash.bin"); }
     QByteArray image() const {
         const auto b = activeImageBytes(std::as_const(*state));

@@ -1,4 +1,4 @@
-#include "image/zrbcommands.h"
+#include "commands/zrbcommands.h"
 
 #include "image/edition.h"
 
@@ -16,8 +16,8 @@ FileDialogSpec zrbDialogSpec() {
     return spec;
 }
 
-void Import1Click(FlashState& s, Prompts& prompts, EditorHooks& hooks) {
-    hooks.flushEditors();
+void Import1Click(Prompts& prompts, EditorHooks& hooks) {
+    FlashState& s = hooks.image();
     const QString path = prompts.openFile(zrbDialogSpec());
     if (path.isEmpty()) return;
 
@@ -45,12 +45,11 @@ void Import1Click(FlashState& s, Prompts& prompts, EditorHooks& hooks) {
         hooks.RefreshFlash();
     }
     // The mono image is now the file's, as after an image load.
-    hooks.flushEditors();
-    s.markSaved(kModeMono);
+    hooks.image().markSaved(kModeMono);
 }
 
-void Export2Click(FlashState& s, Prompts& prompts, EditorHooks& hooks) {
-    hooks.flushEditors();
+void Export2Click(Prompts& prompts, EditorHooks& hooks) {
+    FlashState& s = hooks.image();
     // A save-mode dialog, so a new file name can be typed; title and filter as for the import.
     const QString path = prompts.saveFile(zrbDialogSpec());
     if (path.isEmpty()) return;

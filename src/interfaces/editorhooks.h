@@ -1,6 +1,6 @@
 // The seam between the commands that read or replace the whole image and the editors
 // that show parts of it. Each editor registers once, under its role; the commands then
-// reach every editor through the one interface below.
+// reach every editor, and the image itself, through the one interface below.
 #pragma once
 
 #include "image/flashstate.h"
@@ -55,9 +55,13 @@ public:
     // after the animation editor, also when none is registered. Holds the record sync
     // while it runs; a caller that replaced the image holds it from the replacement on.
     void RefreshFlash();
-    // Writes every editor's pending edits into the active image. Every command that
-    // reads or replaces the whole image runs this first.
-    void flushEditors();
+    // The image, for a command: every editor's pending edits are written into it first,
+    // so what a command reads, saves or replaces is never older than the last stroke. A
+    // command holds no other way to the image. While the record sync is held the editors
+    // show an image being replaced, and nothing is written.
+    FlashState& image();
+    // The colour mode. No editor keeps a change of it pending, so reading it writes nothing.
+    std::int32_t colorMode() const { return state_.VornColor; }
     void stopPlayback();
 
     // New-image reset of one record (resetImage) followed by the editors' reset steps.
@@ -68,8 +72,6 @@ public:
     void tsInformationShow();
     void selectInformationType(int index);
     void RefreshHeightFont();
-
-    FlashState& state() { return state_; }
 
 private:
     template <class Fn>

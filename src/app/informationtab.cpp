@@ -1,4 +1,6 @@
-#include "image/informationtab.h"
+#include "app/informationtab.h"
+
+#include "commands/colormode.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -24,9 +26,6 @@ const char* const sLang[] = {"English", "Polski", "Hindi"};
 const char* const kSummaryLabels[] = {
     "Version :", "Firmware :", "Language :", "Effects :", "Playlist :", "Font 8x8 :",
     "Font 16x16 :", "Font 32x32 :", "Font 64x64 :", "Logos :", "Animations :", "Flash size :"};
-
-// Items of the Type combo.
-enum TypeItem { kItemMono, kItemDual, kItemColor, kItemGray, kItemColorRBG };
 
 // "1.0A": major in decimal, minor as at least two upper-case hex digits.
 QString versionText(u8 major, u8 minor) {
@@ -157,9 +156,9 @@ InformationTab::InformationTab(FlashState& state, Prompts& prompts, EditorHooks&
     ccPixX_->setCurrentIndex(-1);
     ccPixY_ = makeCombo(CurvyPanel1_, "ccPixY", {"8", "16", "24", "32", "40", "48", "56", "64"});
     ccPixY_->setCurrentIndex(1);
-    ccColor_ = makeCombo(CurvyPanel1_, "ccColor",
-                         {"Monochrome (R)", "Dual color (RG)", "7 color RGB", "Gray (not used)", "7 Color RBG"});
-    ccColor_->setCurrentIndex(kItemColor);
+    ccColor_ = makeCombo(CurvyPanel1_, "ccColor", {});
+    for (const TypeItem& item : kTypeItems) ccColor_->addItem(QLatin1String(item.caption));
+    ccColor_->setCurrentIndex(2);  // "7 color RGB": the start-up mode
 
     memoInfL_ = makeMemo(CurvyPanel1_, "memoInfL");
     memoInfR_ = makeMemo(CurvyPanel1_, "memoInfR");
@@ -207,6 +206,8 @@ InformationTab::InformationTab(FlashState& state, Prompts& prompts, EditorHooks&
     connect(ccPixX_, &QComboBox::activated, this, [this] { ccPixXChange(); });
     connect(ccPixY_, &QComboBox::activated, this, [this] { ccPixYChange(); });
     connect(Button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
+    hooks_.setInformation({.tsInformationShow = [this] { tsInformationShow(); },
+                           .selectType = [this](int index) { selectType(index); }});
 }
 
 void InformationTab::showEvent(QShowEvent* event) {
@@ -226,28 +227,7 @@ void InformationTab::tsInformationShow() {
     for (const QString& value : summaryValues(state_)) memoInfR_->appendPlainText(value);
 }
 
-void InformationTab::ccColorChange() {
-    // Edits of the image being left go into it first. The editors must not write their
-    // old pictures into the newly selected image before the refresh, also while the
-    // refusal is on screen.
-    hooks_.flushEditors();
-    const SyncHold hold(state_);
-    switch (ccColor_->currentIndex()) {
-    case kItemMono: state_.flashMono.Color = 0; state_.VornColor = kModeMono; break;
-    case kItemDual: state_.flashDual.Color = 1; state_.VornColor = kModeDual; break;
-    case kItemColor: state_.flashcolor.Color = 2; state_.VornColor = kModeColor; break;
-    case kItemGray:
-        state_.flashMono.Color = 0;
-        state_.VornColor = kModeMono;
-        prompts_.report(QStringLiteral("This mode is not useable!"));
-        selectType(kItemMono);
-        break;
-    case kItemColorRBG: state_.flashcolor.Color = 4; state_.VornColor = kModeColor; break;
-    default: return;
-    }
-    tsInformationShow();
-    hooks_.RefreshFlash();
-}
+void InformationTab::ccColorChange() { switchColorMode(ccColor_->currentIndex(), prompts_, hooks_); }
 
 void InformationTab::storePixels(const QComboBox* combo, bool width) {
     bool ok = false;

@@ -1,4 +1,4 @@
-#include "editors/longwork.h"
+#include "widgets/longwork.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

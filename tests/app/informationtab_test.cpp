@@ -1,4 +1,4 @@
-#include "image/informationtab.h"
+#include "app/informationtab.h"
 #include "image/newimage.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"

@@ -1,6 +1,6 @@
 // The Information tab and the ZRB commands inside the main window.
+#include "app/informationtab.h"
 #include "app/mainform.h"
-#include "image/informationtab.h"
 #include "image/newimage.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"

@@ -1,6 +1,6 @@
+#include "commands/zrbcommands.h"
 #include "image/edition.h"
 #include "image/newimage.h"
-#include "image/zrbcommands.h"
 #include "support/filebytes.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
@@ -35,11 +35,11 @@ struct ZrbFixture : ::testing::Test {
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
     void exportTo(const QString& p) {
         prompts.files.push_back(p);
-        Export2Click(*s, prompts, hooks);
+        Export2Click(prompts, hooks);
     }
     void importFrom(const QString& p) {
         prompts.files.push_back(p);
-        Import1Click(*s, prompts, hooks);
+        Import1Click(prompts, hooks);
     }
 };
 
@@ -57,7 +57,7 @@ void markMonoContent(sflashMono& m) {
 
 TEST_F(ZrbFixture, DialogIsTheZrbDialog) {
     exportTo(QString());
-    Import1Click(*s, prompts, hooks);
+    Import1Click(prompts, hooks);
     ASSERT_EQ(prompts.dialogs.size(), 2);
     for (const FileDialogSpec& d : prompts.dialogs) {
         EXPECT_EQ(d.title, QStringLiteral("Import from ZRB file"));

@@ -1,4 +1,4 @@
-#include "app/editorhooks.h"
+#include "interfaces/editorhooks.h"
 
 #include "image/newimage.h"
 
@@ -22,10 +22,10 @@ void EditorHooks::RefreshFlash() {
     }
 }
 
-void EditorHooks::flushEditors() {
+FlashState& EditorHooks::image() {
     // A held sync means the editors still show an image that is being replaced.
-    if (state_.syncHolds != 0) return;
-    forEach([](ImageEditor& e) { e.flush(); });
+    if (state_.syncHolds == 0) forEach([](ImageEditor& e) { e.flush(); });
+    return state_;
 }
 
 void EditorHooks::stopPlayback() {

@@ -2,9 +2,9 @@
 // Type combo that switches the colour mode.
 #pragma once
 
-#include "app/editorhooks.h"
-#include "app/prompts.h"
 #include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
+#include "interfaces/prompts.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -24,7 +24,8 @@ QStringList flashAddsLines();
 class InformationTab : public QWidget {
     Q_OBJECT
 public:
-    // A Type choice flushes the editors before the switch and refreshes them after it.
+    // The tab joins `hooks` as their Information tab; a Type choice runs the colour-mode
+    // switch through them.
     InformationTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, QWidget* parent = nullptr);
 
     void tsInformationShow();

@@ -1,5 +1,5 @@
 // The File menu's image commands against recording editors, without widgets.
-#include "image/imagecommands.h"
+#include "commands/imagecommands.h"
 #include "image/newimage.h"
 #include "support/filebytes.h"
 #include "support/recordingeditor.h"
@@ -28,7 +28,7 @@ protected:
     std::unique_ptr<FlashState> s = FlashState::create();
     test::ScriptedPrompts script;
     EditorHooks hooks{*s};
-    ImageCommands cmd{*s, script, hooks};
+    ImageCommands cmd{script, hooks};
     QStringList calls;
     QList<int> holdsAtReport;
     std::unique_ptr<test::RecordingEditors> editors;
@@ -142,10 +142,10 @@ TEST_F(ImageCommandsTest, FlushIsSkippedWhileTheSyncIsHeld) {
     registerEditors();
     {
         const SyncHold hold(*s);
-        hooks.flushEditors();
+        hooks.image();
     }
     EXPECT_TRUE(calls.isEmpty());
-    hooks.flushEditors();
+    hooks.image();
     EXPECT_EQ(calls, kFlushes);
 }
 

@@ -1,4 +1,4 @@
-#include "app/prompts.h"
+#include "interfaces/prompts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

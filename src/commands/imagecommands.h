@@ -2,9 +2,9 @@
 // program folder they start in and the image file last used.
 #pragma once
 
-#include "app/editorhooks.h"
-#include "app/prompts.h"
 #include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
+#include "interfaces/prompts.h"
 
 #include <QString>
 
@@ -19,7 +19,8 @@ QString setUpProgramFolder();
 
 class ImageCommands {
 public:
-    ImageCommands(FlashState& state, Prompts& prompts, EditorHooks& hooks);
+    // The image is reached through `hooks` alone.
+    ImageCommands(Prompts& prompts, EditorHooks& hooks);
 
     // Start folder of the main window's file dialogs.
     QString myPath;
@@ -39,12 +40,14 @@ public:
     bool SaveFlash(const QString& name);
 
 private:
+    // LoadFlash and SaveFlash into and from the image the caller took from the hooks.
+    void load(FlashState& image, const QString& name);
+    bool save(const FlashState& image, const QString& name);
     // SaveFlash to FlashFileName; on success the active image counts as saved.
-    void saveToFlashFile();
+    void saveToFlashFile(FlashState& image);
     // The active image (or all three) as it is now counts as saved.
     void markUnchanged(bool allImages);
 
-    FlashState& state_;
     Prompts& prompts_;
     EditorHooks& hooks_;
 };

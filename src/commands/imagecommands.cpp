@@ -1,4 +1,4 @@
-#include "image/imagecommands.h"
+#include "commands/imagecommands.h"
 
 #include "image/imagefiles.h"
 #include "image/safefile.h"
@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <utility>
 
 namespace vorn {
 
@@ -43,18 +41,17 @@ QString setUpProgramFolder() {
     return home;
 }
 
-ImageCommands::ImageCommands(FlashState& state, Prompts& prompts, EditorHooks& hooks)
-    : state_(state), prompts_(prompts), hooks_(hooks) {}
+ImageCommands::ImageCommands(Prompts& prompts, EditorHooks& hooks) : prompts_(prompts), hooks_(hooks) {}
 
 void ImageCommands::mnNewClick() {
-    hooks_.flushEditors();
+    FlashState& image = hooks_.image();
     // All three images go, so work in any of them counts.
-    if (state_.anyImageUnsaved() &&
+    if (image.anyImageUnsaved() &&
         !prompts_.ask(QStringLiteral("Do you want clear all Your edited logo, animation, fonts?")))
         return;
-    state_.clearEditedFlags();
+    image.clearEditedFlags();
     {
-        const SyncHold hold(state_);
+        const SyncHold hold(image);
         hooks_.MakeNewFlashAll();
         hooks_.RefreshFlash();
     }
@@ -63,20 +60,22 @@ void ImageCommands::mnNewClick() {
 }
 
 void ImageCommands::mnOpenFlashClick() {
-    hooks_.flushEditors();
+    FlashState& image = hooks_.image();
     // Only the active image is replaced.
-    if (state_.activeImageUnsaved() &&
+    if (image.activeImageUnsaved() &&
         !prompts_.ask(QStringLiteral("Do you want load from file and destroy all Your edited logo, animation, fonts?")))
         return;
-    const ImageFileKind& kind = imageFileKind(state_.VornColor);
+    const ImageFileKind& kind = imageFileKind(image.VornColor);
     const QString path = fileDialogs->OpenDialog.openFile(
-        prompts_, imageDialog(kind, kind.openTitle, proposedOpenName(FlashFileName, state_.VornColor), myPath));
+        prompts_, imageDialog(kind, kind.openTitle, proposedOpenName(FlashFileName, image.VornColor), myPath));
     if (path.isEmpty()) return;
-    LoadFlash(path);
+    load(image, path);
 }
 
-void ImageCommands::LoadFlash(const QString& name) {
-    const std::size_t expected = imageSizeOfMode(state_.VornColor);
+void ImageCommands::LoadFlash(const QString& name) { load(hooks_.image(), name); }
+
+void ImageCommands::load(FlashState& image, const QString& name) {
+    const std::size_t expected = imageSizeOfMode(image.VornColor);
     if (expected == 0) return;
     const ImageRead read = readImageFile(name, expected);
     if (read.status == ImageRead::Failed) {
@@ -90,11 +89,11 @@ void ImageCommands::LoadFlash(const QString& name) {
     int color = 0;
     {
         // No record sync from the replacement to the end of the refresh, report included.
-        const SyncHold hold(state_);
-        replaceLeadingBytes(activeImageBytes(state_),
+        const SyncHold hold(image);
+        replaceLeadingBytes(activeImageBytes(image),
                             std::span(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()),
                                       static_cast<std::size_t>(read.bytes.size())));
-        withActiveImage(state_, [&](const auto& img) { color = img.Color; });
+        withActiveImage(image, [&](const auto& img) { color = img.Color; });
         FlashFileName = name;
         prompts_.report(fileReportText(QStringLiteral("Flash loaded from file "), name));
         hooks_.RefreshFlash();
@@ -106,43 +105,45 @@ void ImageCommands::LoadFlash(const QString& name) {
 }
 
 void ImageCommands::mnSaveFlashAsClick() {
-    hooks_.flushEditors();
-    const ImageFileKind& kind = imageFileKind(state_.VornColor);
+    FlashState& image = hooks_.image();
+    const ImageFileKind& kind = imageFileKind(image.VornColor);
     const QString path = fileDialogs->SaveDialog.saveFile(
         prompts_, imageDialog(kind, kind.saveTitle, proposedSaveName(FlashFileName), myPath));
     if (path.isEmpty()) return;
     FlashFileName = path;
-    saveToFlashFile();
+    saveToFlashFile(image);
 }
 
 void ImageCommands::mnSaveFlashClick() {
-    hooks_.flushEditors();
+    FlashState& image = hooks_.image();
     if (FlashFileName.size() >= 2) {
-        saveToFlashFile();
-    } else if (state_.activeImageUnsaved()) {
+        saveToFlashFile(image);
+    } else if (image.activeImageUnsaved()) {
         mnSaveFlashAsClick();
     } else {
         prompts_.report(QStringLiteral("Hm... file isn't edited ..... ?!?\nReally? It's nothing to saved."));
     }
 }
 
-void ImageCommands::saveToFlashFile() {
-    if (!SaveFlash(FlashFileName)) return;  // a failed write leaves the work unsaved
-    state_.clearEditedFlags();
-    state_.markSaved(state_.VornColor);
+void ImageCommands::saveToFlashFile(FlashState& image) {
+    if (!save(image, FlashFileName)) return;  // a failed write leaves the work unsaved
+    image.clearEditedFlags();
+    image.markSaved(image.VornColor);
 }
 
 void ImageCommands::markUnchanged(bool allImages) {
     // What the editors' sync would write next belongs to the image as loaded.
-    hooks_.flushEditors();
+    FlashState& image = hooks_.image();
     if (allImages)
-        state_.markAllSaved();
+        image.markAllSaved();
     else
-        state_.markSaved(state_.VornColor);
+        image.markSaved(image.VornColor);
 }
 
-bool ImageCommands::SaveFlash(const QString& name) {
-    const auto bytes = activeImageBytes(std::as_const(state_));
+bool ImageCommands::SaveFlash(const QString& name) { return save(hooks_.image(), name); }
+
+bool ImageCommands::save(const FlashState& image, const QString& name) {
+    const auto bytes = activeImageBytes(image);
     if (bytes.empty()) return false;
     const QString failure = writeFileSafely(name, bytes);
     if (!failure.isEmpty()) {
