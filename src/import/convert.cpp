@@ -78,6 +78,17 @@ void addRow(Acc* __restrict acc, const uchar* __restrict row, qsizetype n) {
     for (; i < n; ++i) acc[i] += row[i];
 }
 
+// acc[i] += the sum of eight rows' bytes at i (at most 2040, so 16 bits hold it): one pass over
+// the sums for eight source rows keeps the reading of the picture, not the sums, the limit.
+template <class Acc>
+void addEightRows(Acc* __restrict acc, const uchar* const* rows, qsizetype n) {
+    const uchar *a = rows[0], *b = rows[1], *c = rows[2], *d = rows[3];
+    const uchar *e = rows[4], *f = rows[5], *g = rows[6], *h = rows[7];
+    for (qsizetype i = 0; i < n; ++i)
+        acc[i] += Acc(std::uint16_t(std::uint16_t(a[i] + b[i]) + std::uint16_t(c[i] + d[i])) +
+                      std::uint16_t(std::uint16_t(e[i] + f[i]) + std::uint16_t(g[i] + h[i])));
+}
+
 template <class Acc>
 void addRowTimes(Acc* __restrict acc, const uchar* __restrict row, qsizetype n, Acc times) {
     for (qsizetype i = 0; i < n; ++i) acc[i] += Acc(row[i] * times);
@@ -101,7 +112,14 @@ void resample(const QImage& src, QImage& dst, const ResampleAxis& ax, const Resa
     for (int yg = 0; yg < dH; ++yg) {
         std::fill(acc.begin(), acc.end(), Acc(0));
         const ClampedRun rows = clampedRun(ay.origins[yg], ay.size, sH);
-        for (qsizetype r = rows.first; r < rows.first + rows.inside; ++r) addRow(acc.data(), sbits + r * sbpl, rowBytes);
+        const qsizetype end = rows.first + rows.inside;
+        qsizetype r = rows.first;
+        for (; r + 8 <= end; r += 8) {
+            const uchar* eight[8];
+            for (int k = 0; k < 8; ++k) eight[k] = sbits + (r + k) * sbpl;
+            addEightRows(acc.data(), eight, rowBytes);
+        }
+        for (; r < end; ++r) addRow(acc.data(), sbits + r * sbpl, rowBytes);
         if (rows.repeats) addRowTimes(acc.data(), sbits + (sH - 1) * sbpl, rowBytes, Acc(rows.repeats));
 
         uchar* out = dbits + yg * dbpl;
