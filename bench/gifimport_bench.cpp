@@ -1,9 +1,12 @@
 // The GIF animation import: loading (decode, composition, thumbnails) and writing a slot, against
-// a bare giflib decode of the same bytes; the peak memory of a long animation.
+// a bare giflib decode of the same bytes; the peak memory of a long animation. Kinds of GIF
+// loaded in turns with giflib's DGifSlurp of the same bytes ("ratio" = load / slurp): a screen
+// recording whose frames change a small area (goal: at most 2) and a tiny sticker (at most 3).
 #include "image/flashstate.h"
 #include "image/newimage.h"
 #include "import/animimport.h"
 #include "import/gifmaker.h"
+#include "inturns.h"
 #include "peakmemory.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +49,46 @@ test::Bytes animation(int w, int h, int frames) {
             }
         });
     }
+    return writer.finish();
+}
+
+// A screen recording: a full first frame of window-like bands and text lines, then frames of
+// a small area each (typing, a moving pointer, a blinking caret), many with transparent pixels
+// where the area did not change, as recorders write them.
+test::Bytes screenRecording(int w, int h, int frames) {
+    test::GifWriter writer(w, h, palette());
+    writer.image(0, 0, w, h, [&](int y, GifPixelType* out) {
+        for (int x = 0; x < w; ++x) {
+            int idx = y < 24 ? 215 - (x / 80) : (y % 18 < 14 && (x / 7) % 9 != 0 && x % 7 < 5) ? 216 + (y * 3) % 12 : 215;
+            if (x < 8 || x >= w - 8 || y >= h - 8) idx = 180;
+            out[x] = GifPixelType(idx);
+        }
+    });
+    constexpr int kClear = 255;  // transparent: the pixel stays as it was
+    std::uint32_t noise = 99;
+    for (int f = 1; f < frames; ++f) {
+        noise = noise * 1103515245u + 12345u;
+        const int kind = f % 3;
+        const int fw = kind == 0 ? 56 : kind == 1 ? 16 : 2, fh = kind == 0 ? 18 : kind == 1 ? 24 : 14;
+        const int left = std::clamp(int(40 + (f * 13) % (w - 120) + (noise >> 28)), 0, w - fw);
+        const int top = std::clamp(int(30 + ((f / 40) * 18) % (h - 60)), 0, h - fh);
+        writer.image(left, top, fw, fh, [&](int y, GifPixelType* out) {
+            for (int x = 0; x < fw; ++x) {
+                const bool ink = kind == 1 ? (x <= y / 2 && x + y / 3 < 14) : (x + y * 3 + f) % 5 < 2;
+                out[x] = GifPixelType(ink ? (kind == 2 ? 0 : 216 + (f % 7)) : kind == 0 ? 215 : kClear);
+            }
+        }, {}, kClear);
+    }
+    return writer.finish();
+}
+
+// A small sticker: every frame the whole screen.
+test::Bytes sticker(int w, int h, int frames) {
+    test::GifWriter writer(w, h, palette());
+    for (int f = 0; f < frames; ++f)
+        writer.image(0, 0, w, h, [&](int y, GifPixelType* out) {
+            for (int x = 0; x < w; ++x) out[x] = GifPixelType(((x + f) / 3 + (y - f) / 4 * 7) % 216);
+        });
     return writer.finish();
 }
 
@@ -178,3 +221,17 @@ static void BM_GifLoad500(benchmark::State& st) {
     if (measured) st.counters["peak_MB"] = peak / (1 << 20);
 }
 BENCHMARK(BM_GifLoad500)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", least);
+
+// Args: 0 the screen recording, 640 x 420 with 512 frames; 1 the sticker, 14 x 25 with 24.
+static void BM_GifLoadAgainstSlurp(benchmark::State& st) {
+    static const test::Bytes recording = screenRecording(640, 420, 512), small = sticker(14, 25, 24);
+    const test::Bytes& bytes = st.range(0) == 0 ? recording : small;
+    bench::timeInTurns(st, [&] { bareDecode(bytes); },
+                       [&] {
+                           GifLoad r = LoadGIF(bytesOf(bytes));
+                           benchmark::DoNotOptimize(r.gif->thumbnail(0).constBits());
+                       },
+                       "slurp_ms", "load_ms");
+    st.counters["file_KB"] = double(bytes.size()) / 1024;
+}
+BENCHMARK(BM_GifLoadAgainstSlurp)->ArgName("kind")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
