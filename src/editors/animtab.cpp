@@ -2,6 +2,7 @@
 
 #include "editors/animfiles.h"
 #include "editors/drawtools.h"
+#include "editors/handlescrollbar.h"
 #include "editors/hintedbutton.h"
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
@@ -78,7 +79,7 @@ private:
 };
 
 QScrollBar* makeBar(QWidget* parent, const char* name, const QString& accessible, int min, int max, int value) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new HandleScrollBar(Qt::Horizontal, parent);
     bar->setObjectName(QLatin1String(name));
     bar->setAccessibleName(accessible);
     bar->setRange(min, max);
@@ -119,6 +120,7 @@ void AnimTab::buildControls() {
     sgFramesAnim->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgFramesAnim->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgFramesAnim->setItemDelegate(new FrameCellDelegate(*this));
+    sgFramesAnim->setHorizontalScrollBar(new HandleScrollBar(Qt::Horizontal));  // it follows the playback
     sgFramesAnim->setFixedHeight(kStripRowHeights[0] + kStripRowHeights[1] + 2 * sgFramesAnim->frameWidth() +
                                  sgFramesAnim->horizontalScrollBar()->sizeHint().height());
     setStripCurrentQuietly(0);
