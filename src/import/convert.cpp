@@ -83,11 +83,16 @@ void addRow(Acc* __restrict acc, const uchar* __restrict row, qsizetype n) {
 // the sums for eight source rows keeps the reading of the picture, not the sums, the limit.
 template <class Acc>
 void addEightRows(Acc* __restrict acc, const uchar* const* rows, qsizetype n) {
-    const uchar *a = rows[0], *b = rows[1], *c = rows[2], *d = rows[3];
-    const uchar *e = rows[4], *f = rows[5], *g = rows[6], *h = rows[7];
-    for (qsizetype i = 0; i < n; ++i)
-        acc[i] += Acc(std::uint16_t(std::uint16_t(a[i] + b[i]) + std::uint16_t(c[i] + d[i])) +
-                      std::uint16_t(std::uint16_t(e[i] + f[i]) + std::uint16_t(g[i] + h[i])));
+    const uchar *__restrict a = rows[0], *__restrict b = rows[1], *__restrict c = rows[2], *__restrict d = rows[3];
+    const uchar *__restrict e = rows[4], *__restrict f = rows[5], *__restrict g = rows[6], *__restrict h = rows[7];
+    const auto sum = [&](qsizetype i) {
+        return Acc(std::uint16_t(std::uint16_t(a[i] + b[i]) + std::uint16_t(c[i] + d[i])) +
+                   std::uint16_t(std::uint16_t(e[i] + f[i]) + std::uint16_t(g[i] + h[i])));
+    };
+    qsizetype i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (int k = 0; k < 16; ++k) acc[i + k] += sum(i + k);
+    for (; i < n; ++i) acc[i] += sum(i);
 }
 
 template <class Acc>
