@@ -85,4 +85,4 @@ static void BM_AnimPlaybackStep(benchmark::State& st) {
     b.tab.syncTimer->stop();
     st.counters["interval_ms"] = b.tab.AnimateTimer->interval();
 }
-BENCHMARK(BM_AnimPlaybackStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimPlaybackStep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::least);

@@ -46,7 +46,8 @@ BENCHMARK(BM_ConvertImport)
     ->ArgNames({"sW", "sH", "dW", "dH", "mode", "dither"})
     ->ArgsProduct({{4000}, {3000}, {128}, {64}, {0, 1, 2}, {0, 1}})
     ->ArgsProduct({{640}, {480}, {64}, {32}, {0, 1, 2}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::least);
 
 // The GIF thumbnails: resampling alone to at most 160 x 80.
 static void BM_ShrinkThumbnail(benchmark::State& st) {

@@ -117,9 +117,6 @@ void bareDecode(const test::Bytes& bytes) {
     DGifCloseFile(gif, &err);
 }
 
-// The machine is shared: the least of several repetitions is the truest figure.
-double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 double leastSecondsOf(const auto& fn, int repeats) {
     double best = 1e9;
     for (int i = 0; i < repeats; ++i) {
@@ -149,7 +146,7 @@ static void BM_GifBareDecode(benchmark::State& st) {
     for (auto _ : st) bareDecode(bytes);
     st.counters["file_KB"] = double(bytes.size()) / 1024;
 }
-BENCHMARK(BM_GifBareDecode)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifBareDecode)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
 
 static void BM_GifLoad(benchmark::State& st) {
     const test::Bytes& bytes = gif640x480x50();
@@ -163,7 +160,7 @@ static void BM_GifLoad(benchmark::State& st) {
     }
     st.counters["x_bare_decode"] = best / bare;  // fastest round against the fastest bare decode
 }
-BENCHMARK(BM_GifLoad)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifLoad)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
 
 // The goal: a 50-frame 640 x 480 GIF loaded and imported to 64 x 32 (colour, dithered).
 static void BM_GifLoadAndImport50(benchmark::State& st) {
@@ -180,7 +177,7 @@ static void BM_GifLoadAndImport50(benchmark::State& st) {
     }
     st.counters["x_bare_decode"] = best / bare;
 }
-BENCHMARK(BM_GifLoadAndImport50)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifLoadAndImport50)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
 
 // The import alone (OK pressed on a loaded GIF), by colour mode.
 static void BM_GifImport50(benchmark::State& st) {
@@ -195,7 +192,7 @@ static void BM_GifImport50(benchmark::State& st) {
     for (auto _ : st)
         if (!ImportAnimation(*r.gif, AnimRange::whole(50), set, *s, 0)) std::abort();
 }
-BENCHMARK(BM_GifImport50)->ArgNames({"mode", "dither"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifImport50)->ArgNames({"mode", "dither"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
 
 // The goal: 500 frames of 640 x 420 in under a second, memory bounded by the frames kept. The
 // peak is the process's resident high-water mark over the load, from a reset just before it.
@@ -220,7 +217,7 @@ static void BM_GifLoad500(benchmark::State& st) {
     st.counters["kept_MB"] = kept / (1 << 20);
     if (measured) st.counters["peak_MB"] = peak / (1 << 20);
 }
-BENCHMARK(BM_GifLoad500)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifLoad500)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", bench::least);
 
 // Args: 0 the screen recording, 640 x 420 with 512 frames; 1 the sticker, 14 x 25 with 24.
 static void BM_GifLoadAgainstSlurp(benchmark::State& st) {
@@ -234,4 +231,9 @@ static void BM_GifLoadAgainstSlurp(benchmark::State& st) {
                        "slurp_ms", "load_ms");
     st.counters["file_KB"] = double(bytes.size()) / 1024;
 }
-BENCHMARK(BM_GifLoadAgainstSlurp)->ArgName("kind")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifLoadAgainstSlurp)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::least);

@@ -7,9 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace vorn::bench {
+
+// The "min" statistic of repetitions: on a shared machine the least is the truest figure.
+inline double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 enum class Clock { Thread, Wall };
 

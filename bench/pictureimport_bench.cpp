@@ -80,7 +80,12 @@ static void BM_ReconvertAfterBarMove(benchmark::State& st) {
     bench::timeInTurns(st, [&] { reconvert(source24); }, [&] { reconvert(source); }, "bits24_ms", "bits32_ms");
     st.counters["format"] = source.format();
 }
-BENCHMARK(BM_ReconvertAfterBarMove)->Args({127, 1})->Args({127, 0})->Args({8, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReconvertAfterBarMove)
+    ->Args({127, 1})
+    ->Args({127, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::least);
 
 // The dialog's source view: the photo area-averaged to fit the design-size box.
 static void BM_SourceViewOfPhoto(benchmark::State& st) {
