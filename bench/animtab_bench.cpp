@@ -1,8 +1,8 @@
 // The animation tab's two steps that run on timers. A record sync: the working frame
 // packed into the record, then the slot list and the frame strip repainted, every
 // visible thumbnail and frame rendered afresh (target: under 4 ms). A playback step at
-// rate 25: the next frame shown through the frame bar and the strip, both lists
-// repainted (target: under 10 ms, so the preview keeps its 40 ms pace). Measured on the
+// rate 25: the next frame shown through the frame bar and the strip, what it changes
+// repainted (target: within 1 ms, well inside the preview's 40 ms pace). Measured on the
 // largest list (mono, 30 slots of 50 frames, every frame 64 x 32) with the tab shown at
 // the main window's size.
 #include "editors/animtab.h"
@@ -10,6 +10,7 @@
 #include "image/imagetraits.h"
 #include "image/newimage.h"
 #include "benchapp.h"
+#include "inturns.h"
 #include "support/editordialogs.h"
 #include "support/scriptedprompts.h"  // nothing is asked or reported here
 
@@ -63,18 +64,26 @@ static void BM_AnimRecordSync(benchmark::State& st) {
 }
 BENCHMARK(BM_AnimRecordSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// One tick of the preview at rate 25, the record sync running as after a stroke.
+// One tick of the preview at rate 25, the record sync running as after a stroke, in turns with
+// a plain repaint of the tab (goal: a step within 1 ms). Every frame differs from the one before
+// all over, and the strip scrolls along with most steps.
 static void BM_AnimPlaybackStep(benchmark::State& st) {
     bench::ensureApplication();
     BusyTab b(true);
     b.tab.syncTimer->start();
     b.tab.btnPlayAnimationClick();
-    for (auto _ : st) {
-        b.tab.AnimateTimerTimer();
-        QCoreApplication::processEvents();  // the view and the scrolled strip paint here
-    }
-    b.tab.stopPlayback();
+    b.tab.AnimateTimer->stop();  // the steps come from here
+    bench::timeInTurns(st,
+                       [&] {
+                           b.tab.repaint();
+                           QCoreApplication::processEvents();
+                       },
+                       [&] {
+                           b.tab.AnimateTimerTimer();
+                           QCoreApplication::processEvents();  // the view and the scrolled strip paint here
+                       },
+                       "repaint_ms", "step_ms", bench::Clock::Wall);
     b.tab.syncTimer->stop();
     st.counters["interval_ms"] = b.tab.AnimateTimer->interval();
 }
-BENCHMARK(BM_AnimPlaybackStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimPlaybackStep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::least);

@@ -1,9 +1,12 @@
 // The GIF animation import: loading (decode, composition, thumbnails) and writing a slot, against
-// a bare giflib decode of the same bytes; the peak memory of a long animation.
+// a bare giflib decode of the same bytes; the peak memory of a long animation. Kinds of GIF
+// loaded in turns with giflib's DGifSlurp of the same bytes ("ratio" = load / slurp): a screen
+// recording whose frames change a small area (goal: at most 2) and a tiny sticker (at most 3).
 #include "image/flashstate.h"
 #include "image/newimage.h"
 #include "import/animimport.h"
 #include "import/gifmaker.h"
+#include "inturns.h"
 #include "peakmemory.h"
 
 #include <benchmark/benchmark.h>
@@ -49,6 +52,46 @@ test::Bytes animation(int w, int h, int frames) {
     return writer.finish();
 }
 
+// A screen recording: a full first frame of window-like bands and text lines, then frames of
+// a small area each (typing, a moving pointer, a blinking caret), many with transparent pixels
+// where the area did not change, as recorders write them.
+test::Bytes screenRecording(int w, int h, int frames) {
+    test::GifWriter writer(w, h, palette());
+    writer.image(0, 0, w, h, [&](int y, GifPixelType* out) {
+        for (int x = 0; x < w; ++x) {
+            int idx = y < 24 ? 215 - (x / 80) : (y % 18 < 14 && (x / 7) % 9 != 0 && x % 7 < 5) ? 216 + (y * 3) % 12 : 215;
+            if (x < 8 || x >= w - 8 || y >= h - 8) idx = 180;
+            out[x] = GifPixelType(idx);
+        }
+    });
+    constexpr int kClear = 255;  // transparent: the pixel stays as it was
+    std::uint32_t noise = 99;
+    for (int f = 1; f < frames; ++f) {
+        noise = noise * 1103515245u + 12345u;
+        const int kind = f % 3;
+        const int fw = kind == 0 ? 56 : kind == 1 ? 16 : 2, fh = kind == 0 ? 18 : kind == 1 ? 24 : 14;
+        const int left = std::clamp(int(40 + (f * 13) % (w - 120) + (noise >> 28)), 0, w - fw);
+        const int top = std::clamp(int(30 + ((f / 40) * 18) % (h - 60)), 0, h - fh);
+        writer.image(left, top, fw, fh, [&](int y, GifPixelType* out) {
+            for (int x = 0; x < fw; ++x) {
+                const bool ink = kind == 1 ? (x <= y / 2 && x + y / 3 < 14) : (x + y * 3 + f) % 5 < 2;
+                out[x] = GifPixelType(ink ? (kind == 2 ? 0 : 216 + (f % 7)) : kind == 0 ? 215 : kClear);
+            }
+        }, {}, kClear);
+    }
+    return writer.finish();
+}
+
+// A small sticker: every frame the whole screen.
+test::Bytes sticker(int w, int h, int frames) {
+    test::GifWriter writer(w, h, palette());
+    for (int f = 0; f < frames; ++f)
+        writer.image(0, 0, w, h, [&](int y, GifPixelType* out) {
+            for (int x = 0; x < w; ++x) out[x] = GifPixelType(((x + f) / 3 + (y - f) / 4 * 7) % 216);
+        });
+    return writer.finish();
+}
+
 const test::Bytes& gif640x480x50() {
     static const test::Bytes b = animation(640, 480, 50);
     return b;
@@ -73,9 +116,6 @@ void bareDecode(const test::Bytes& bytes) {
     benchmark::DoNotOptimize(gif->SavedImages[gif->ImageCount - 1].RasterBits[0]);
     DGifCloseFile(gif, &err);
 }
-
-// The machine is shared: the least of several repetitions is the truest figure.
-double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 double leastSecondsOf(const auto& fn, int repeats) {
     double best = 1e9;
@@ -106,7 +146,7 @@ static void BM_GifBareDecode(benchmark::State& st) {
     for (auto _ : st) bareDecode(bytes);
     st.counters["file_KB"] = double(bytes.size()) / 1024;
 }
-BENCHMARK(BM_GifBareDecode)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifBareDecode)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
 
 static void BM_GifLoad(benchmark::State& st) {
     const test::Bytes& bytes = gif640x480x50();
@@ -120,7 +160,7 @@ static void BM_GifLoad(benchmark::State& st) {
     }
     st.counters["x_bare_decode"] = best / bare;  // fastest round against the fastest bare decode
 }
-BENCHMARK(BM_GifLoad)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifLoad)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
 
 // The goal: a 50-frame 640 x 480 GIF loaded and imported to 64 x 32 (colour, dithered).
 static void BM_GifLoadAndImport50(benchmark::State& st) {
@@ -137,7 +177,7 @@ static void BM_GifLoadAndImport50(benchmark::State& st) {
     }
     st.counters["x_bare_decode"] = best / bare;
 }
-BENCHMARK(BM_GifLoadAndImport50)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifLoadAndImport50)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
 
 // The import alone (OK pressed on a loaded GIF), by colour mode.
 static void BM_GifImport50(benchmark::State& st) {
@@ -152,7 +192,7 @@ static void BM_GifImport50(benchmark::State& st) {
     for (auto _ : st)
         if (!ImportAnimation(*r.gif, AnimRange::whole(50), set, *s, 0)) std::abort();
 }
-BENCHMARK(BM_GifImport50)->ArgNames({"mode", "dither"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifImport50)->ArgNames({"mode", "dither"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
 
 // The goal: 500 frames of 640 x 420 in under a second, memory bounded by the frames kept. The
 // peak is the process's resident high-water mark over the load, from a reset just before it.
@@ -177,4 +217,23 @@ static void BM_GifLoad500(benchmark::State& st) {
     st.counters["kept_MB"] = kept / (1 << 20);
     if (measured) st.counters["peak_MB"] = peak / (1 << 20);
 }
-BENCHMARK(BM_GifLoad500)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", least);
+BENCHMARK(BM_GifLoad500)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", bench::least);
+
+// Args: 0 the screen recording, 640 x 420 with 512 frames; 1 the sticker, 14 x 25 with 24.
+static void BM_GifLoadAgainstSlurp(benchmark::State& st) {
+    static const test::Bytes recording = screenRecording(640, 420, 512), small = sticker(14, 25, 24);
+    const test::Bytes& bytes = st.range(0) == 0 ? recording : small;
+    bench::timeInTurns(st, [&] { bareDecode(bytes); },
+                       [&] {
+                           GifLoad r = LoadGIF(bytesOf(bytes));
+                           benchmark::DoNotOptimize(r.gif->thumbnail(0).constBits());
+                       },
+                       "slurp_ms", "load_ms");
+    st.counters["file_KB"] = double(bytes.size()) / 1024;
+}
+BENCHMARK(BM_GifLoadAgainstSlurp)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::least);

@@ -3,7 +3,8 @@
 //   checks, the cut-short check, conversion): at most 1.3 times a bare decode of the same
 //   file. Both are timed in turns within one benchmark, in processor time of the thread;
 //   "ratio" is open / bare.
-// - One conversion again after a bar moved: under 10 ms.
+// - One conversion again after a bar moved, on the 32-bit picture the decoder gives: at most
+//   5 ms, and within 1.2 times the same conversion of its 24-bit copy, timed in turns with it.
 // - The source view of the dialog, reduced to fit its box: for reference.
 // - Memory: loading a 3000 x 2000 picture of each kind adds at its peak what the file and the need
 //   its header gives add up to, give or take a few rows of the decoders' own (ratio = peak /
@@ -16,6 +17,7 @@
 #include "import/picturefile.h"
 #include "import/viewfit.h"
 #include "benchapp.h"
+#include "inturns.h"
 #include "peakmemory.h"
 #include "../tests/import/picturebytes.h"
 
@@ -45,14 +47,6 @@ const QString& photoFile() {
     return path;
 }
 
-// This thread's processor time: the two paths are compared on what they cost, not on what
-// else the machine runs meanwhile.
-double threadCpuNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
-}
-
 QImage openToPreview(const QString& path) {
     const PictureLoad load = loadPictureFile(path);
     return ConvertImportToDest(load.picture, QSize(128, 64), 100, true, kModeColor, kDualMask);
@@ -62,35 +56,36 @@ QImage openToPreview(const QString& path) {
 
 static void BM_OpenJpegToPreview(benchmark::State& st) {
     const QString& path = photoFile();
-    double bareNs = 0, openNs = 0;
-    for (auto _ : st) {
-        double t = threadCpuNs();
-        QImageReader reader(path);
-        benchmark::DoNotOptimize(reader.read());
-        bareNs += threadCpuNs() - t;
-        t = threadCpuNs();
-        benchmark::DoNotOptimize(openToPreview(path));
-        openNs += threadCpuNs() - t;
-    }
-    const double n = double(st.iterations());
-    st.counters["bare_ms"] = bareNs / n / 1e6;
-    st.counters["open_ms"] = openNs / n / 1e6;
-    st.counters["ratio"] = openNs / bareNs;
+    bench::timeInTurns(st,
+                       [&] {
+                           QImageReader reader(path);
+                           benchmark::DoNotOptimize(reader.read());
+                       },
+                       [&] { benchmark::DoNotOptimize(openToPreview(path)); }, "bare_ms", "open_ms");
 }
 BENCHMARK(BM_OpenJpegToPreview)->Unit(benchmark::kMillisecond)->Iterations(12);
 
-// Args: destination width after the bar moved, dithering.
+// Args: destination width after the bar moved, dithering. "ours" is the picture as loaded
+// (32-bit), "peer" its 24-bit copy.
 static void BM_ReconvertAfterBarMove(benchmark::State& st) {
     const QImage source = loadPictureFile(photoFile()).picture;
+    const QImage source24 = source.convertToFormat(kBitmapFormat);
     QImage dest = makeBitmap(int(st.range(0)), 64);
     int bright = 100;
-    for (auto _ : st) {
+    const auto reconvert = [&](const QImage& src) {
         bright = bright == 100 ? 101 : 100;
-        ConvertImportToDest(source, dest, bright, st.range(1) != 0, kModeColor, kDualMask);
+        ConvertImportToDest(src, dest, bright, st.range(1) != 0, kModeColor, kDualMask);
         benchmark::DoNotOptimize(dest.constBits());
-    }
+    };
+    bench::timeInTurns(st, [&] { reconvert(source24); }, [&] { reconvert(source); }, "bits24_ms", "bits32_ms");
+    st.counters["format"] = source.format();
 }
-BENCHMARK(BM_ReconvertAfterBarMove)->Args({127, 1})->Args({127, 0})->Args({8, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReconvertAfterBarMove)
+    ->Args({127, 1})
+    ->Args({127, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::least);
 
 // The dialog's source view: the photo area-averaged to fit the design-size box.
 static void BM_SourceViewOfPhoto(benchmark::State& st) {

@@ -1,10 +1,11 @@
 // Fuzz target: any bytes loaded as a GIF animation must decode, compose and import without
 // reading or writing outside their buffers. A load either refuses with a reason or holds 2..512
-// frames, and when giflib's own decoder reads the same frames, every thumbnail of a GIF that fits
-// 160 x 80 must equal the composition worked out from giflib's pixels.
+// frames, and when giflib's own decoder reads the same frames, every thumbnail must equal the
+// composition worked out from giflib's pixels, reduced as a whole when the GIF exceeds 160 x 80.
 #include "image/bitmap.h"
 #include "image/flashstate.h"
 #include "import/animimport.h"
+#include "import/convert.h"
 
 #include <gif_lib.h>
 
@@ -118,11 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int n = gif.frameCount();
     require(n >= 2 && n <= kGifMaxFrames && r.error.isEmpty());
     for (int i = 0; i < n; ++i) require(gif.thumbnail(i).size() == gif.thumbSize());
-    if (!gif.thumbsShrunk()) {
-        const std::vector<QImage> expected = giflibCompositions(bytes);
-        if (int(expected.size()) == n)
-            for (int i = 0; i < n; ++i) require(gif.thumbnail(i) == expected[std::size_t(i)]);
-    }
+    const std::vector<QImage> expected = giflibCompositions(bytes);
+    if (int(expected.size()) == n)
+        for (int i = 0; i < n; ++i) {
+            QImage thumb = expected[std::size_t(i)];
+            if (gif.thumbsShrunk()) {
+                thumb = makeBitmap(gif.thumbSize().width(), gif.thumbSize().height());
+                RGB2PICX(expected[std::size_t(i)], thumb, 100, false, 0xFFFFFF, false);
+            }
+            require(gif.thumbnail(i) == thumb);
+        }
 
     // What the dialog does next: frame 0 as the source, a strip selection and a preview frame of
     // some area, then OK on a small range.

@@ -6,6 +6,7 @@
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "widgets/celltext.h"
+#include "widgets/handlescrollbar.h"
 #include "widgets/hintedbutton.h"
 
 #include <QGridLayout>
@@ -79,7 +80,7 @@ private:
 };
 
 QScrollBar* makeBar(QWidget* parent, const char* name, const QString& accessible, int min, int max, int value) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new HandleScrollBar(Qt::Horizontal, parent);
     bar->setObjectName(QLatin1String(name));
     bar->setAccessibleName(accessible);
     bar->setRange(min, max);
@@ -121,14 +122,15 @@ void AnimTab::buildControls(EditorHooks& hooks) {
     sgFramesAnim->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgFramesAnim->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgFramesAnim->setItemDelegate(new FrameCellDelegate(*this));
+    sgFramesAnim->setHorizontalScrollBar(new HandleScrollBar(Qt::Horizontal));  // it follows the playback
     sgFramesAnim->setFixedHeight(kStripRowHeights[0] + kStripRowHeights[1] + 2 * sgFramesAnim->frameWidth() +
                                  sgFramesAnim->horizontalScrollBar()->sizeHint().height());
     setStripCurrentQuietly(0);
     connect(sgFramesAnim, &QTableWidget::currentCellChanged, this, [this](int, int column, int, int previous) {
-        if (stripQuiet_ || column < 0 || column == previous) {
-            sgFramesAnim->viewport()->update();
-            return;
-        }
+        // The current column is marked in both rows, the grid repaints only the current cell.
+        updateStripColumn(previous);
+        updateStripColumn(column);
+        if (stripQuiet_ || column < 0 || column == previous) return;
         sgFramesAnimSelectCell(column);
     });
 
@@ -265,14 +267,32 @@ void AnimTab::showFrame(int slot, int frame) {
 
 void AnimTab::ChangeAnimFrame(int frame) {
     frame = std::clamp(frame, 0, kAnimFrames - 1);
+    const FrameRef left = shown_;
+    const QSize bars(sbWidth->value(), sbHeight->value());
     Frame[std::size_t(Anim)] = frame;
     showFrame(Anim, frame);
     editor().Img_Stretch();
     barsFollowPicture();
-    repaintLists();
+    if (bars != QSize(sbWidth->value(), sbHeight->value())) {
+        repaintLists();  // the slot's size changed with the bars
+        return;
+    }
+    // Of the lists only what shows the frame left (where a pending edit may just have been
+    // written) and the frame now shown can differ; a playback step repaints no more.
+    updateThumbnail(left.slot);
+    updateThumbnail(Anim);
+    if (left.slot == Anim) updateStripColumn(left.frame);
+    updateStripColumn(frame);
 }
 
 void AnimTab::repaintFrames() { sgFramesAnim->viewport()->repaint(); }
+
+void AnimTab::updateStripColumn(int ACol) {
+    if (ACol < 0 || ACol >= sgFramesAnim->columnCount()) return;
+    const QModelIndex top = sgFramesAnim->model()->index(0, ACol);
+    const QModelIndex bottom = sgFramesAnim->model()->index(1, ACol);
+    sgFramesAnim->viewport()->update(sgFramesAnim->visualRect(top) | sgFramesAnim->visualRect(bottom));
+}
 
 void AnimTab::repaintLists() {
     repaintList();

@@ -54,6 +54,8 @@ public:
     void setStripColumn(int ACol);
     // Renders the strip's visible cells now.
     void repaintFrames();
+    // Repaints both cells of strip column ACol (number and frame), when the strip has it.
+    void updateStripColumn(int ACol);
     // Paints strip cell (ACol, ARow) into Rect: the frame number above the frame.
     void drawFrameCell(QPainter& p, int ACol, int ARow, const QRect& Rect, bool current);
 

@@ -210,6 +210,26 @@ void renderView(QImage& view, const QImage& src, int w, int h, int zoom) {
     }
 }
 
+void renderViewCells(QImage& view, const QImage& src, int w, int h, int zoom, QRect cells) {
+    cells &= QRect(0, 0, w, h);
+    if (cells.isEmpty() || zoom < 2 || view.format() != QImage::Format_RGB32 ||
+        view.size() != QSize(zoom * w + 1, zoom * h + 1))
+        return;
+    // One row of the blocks is drawn and copied to the block's other rows; the grid columns
+    // it passes are grey on all of them.
+    const int left = cells.left() * zoom + 1, width = cells.width() * zoom - 1;
+    for (int cy = cells.top(); cy <= cells.bottom(); ++cy) {
+        auto* first = reinterpret_cast<QRgb*>(view.scanLine(cy * zoom + 1));
+        for (int cx = cells.left(); cx <= cells.right(); ++cx) {
+            const QRgb c = src.valid(cx, cy) ? toQRgb(getPixel(src, cx, cy)) : qRgb(0, 0, 0);
+            std::fill(first + cx * zoom + 1, first + (cx + 1) * zoom, c);
+        }
+        for (int k = 2; k < zoom; ++k)
+            std::memcpy(reinterpret_cast<QRgb*>(view.scanLine(cy * zoom + k)) + left, first + left,
+                        std::size_t(width) * sizeof(QRgb));
+    }
+}
+
 void drawGrid(QImage& view, int w, int h, int zoom) {
     if (view.format() != QImage::Format_RGB32 || zoom <= 0) return;
     const QRgb grey = toQRgb(kGridColour);

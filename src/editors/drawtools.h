@@ -58,6 +58,10 @@ QImage makeViewBitmap(int w, int h, int zoom);
 // Redraws the view: the top-left w x h area of src enlarged to fill all but the last
 // column and row of the view (a pixel beyond src shows black), then the grid.
 void renderView(QImage& view, const QImage& src, int w, int h, int zoom);
+// Redraws the insides of the blocks of `cells` (picture pixels) in a view of exactly
+// (zoom * w + 1) x (zoom * h + 1) as renderView draws them, and nothing else: after a change
+// of those pixels alone the view is then as if drawn whole.
+void renderViewCells(QImage& view, const QImage& src, int w, int h, int zoom, QRect cells);
 // Grey lines at every multiple of zoom, w + 1 columns and h + 1 rows.
 void drawGrid(QImage& view, int w, int h, int zoom);
 

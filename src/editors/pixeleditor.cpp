@@ -12,6 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstring>
+
 namespace vorn {
 
 namespace {
@@ -167,6 +170,7 @@ void PixelEditor::CreateBigImg() {
 }
 
 void PixelEditor::SetBestViewBigImg() {
+    viewShows_ = QImage();
     const QSize bars = bars_ ? bars_() : QSize(rec_.width, rec_.height);
     const int w = bars.width(), h = bars.height();
     const QSize p = panel_->size();
@@ -180,17 +184,57 @@ void PixelEditor::SetBestViewBigImg() {
     BigImg_Grid();
 }
 
+namespace {
+
+// The pixels of the top-left w x h area where two pictures of one size and format differ,
+// as one rectangle; null when none do.
+QRect differingArea(const QImage& a, const QImage& b, int w, int h) {
+    w = std::min(w, a.width());
+    h = std::min(h, a.height());
+    const int bytes = a.depth() / 8;
+    QRect out;
+    for (int y = 0; y < h; ++y) {
+        const uchar *p = a.constScanLine(y), *q = b.constScanLine(y);
+        const std::size_t n = std::size_t(w) * std::size_t(bytes);
+        if (std::memcmp(p, q, n) == 0) continue;
+        std::size_t first = 0, last = n - 1;
+        while (p[first] == q[first]) ++first;
+        while (p[last] == q[last]) --last;
+        out |= QRect(QPoint(int(first) / bytes, y), QPoint(int(last) / bytes, y));
+    }
+    return out;
+}
+
+}  // namespace
+
 void PixelEditor::Img_Stretch() {
-    renderView(view_->bitmap, img_, rec_.width, rec_.height, rec_.Wspolczynnik);
+    const int w = rec_.width, h = rec_.height, zoom = rec_.Wspolczynnik;
+    QImage& view = view_->bitmap;
+    const bool sameSizes = viewShows_.size() == img_.size() && viewShows_.format() == img_.format() &&
+                           view.size() == QSize(zoom * w + 1, zoom * h + 1) && zoom >= 2;
+    if (!viewShows_.isNull() && sameSizes && img_.depth() >= 8) {
+        const QRect cells = differingArea(img_, viewShows_, w, h);
+        if (cells.isEmpty()) return;
+        renderViewCells(view, img_, w, h, zoom, cells);
+        std::memcpy(viewShows_.bits(), img_.constBits(), std::size_t(img_.sizeInBytes()));
+        view_->update(QRect(cells.left() * zoom, cells.top() * zoom, cells.width() * zoom + 1, cells.height() * zoom + 1));
+        return;
+    }
+    renderView(view, img_, w, h, zoom);
+    viewShows_ = img_.copy();
     view_->update();
 }
 
 void PixelEditor::BigImg_Grid() {
     drawGrid(view_->bitmap, rec_.width, rec_.height, rec_.Wspolczynnik);
+    viewShows_ = QImage();
     view_->update();
 }
 
-void PixelEditor::ClearBigImg() { view_->bitmap.fill(Qt::black); }
+void PixelEditor::ClearBigImg() {
+    view_->bitmap.fill(Qt::black);
+    viewShows_ = QImage();
+}
 
 void PixelEditor::panelResize() {
     SetBestViewBigImg();
@@ -412,8 +456,10 @@ void PixelEditor::syncUndoButtons() {
 
 void PixelEditor::ClearUndo() {
     undo_.clear();
+    // Makes the picture at the reset restorable; a cleared stack always has room. The buttons
+    // are set once, so that they do not flicker off and on.
+    if (twin_.baseSnapshot) undo_.add(img_);
     syncUndoButtons();
-    if (twin_.baseSnapshot) AddUndo();  // makes the picture at the reset restorable
 }
 
 void PixelEditor::RestartUndo() {

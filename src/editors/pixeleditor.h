@@ -83,7 +83,7 @@ public:
     // View.
     void CreateBigImg();       // view picture, best view, clear, grid
     void SetBestViewBigImg();  // zoom, size and centre the view for the panel; clear; grid
-    void Img_Stretch();        // redraw the view from the working picture, then the grid
+    void Img_Stretch();        // redraw the view from the working picture (the blocks that changed), then the grid
     void BigImg_Grid();
     void ClearBigImg();
     void panelResize();        // best view, then redraw
@@ -168,6 +168,9 @@ private:
 
     QWidget* panel_ = nullptr;
     ZoomView* view_ = nullptr;
+    // The working picture as the view last showed it, while the view shows nothing else:
+    // the next redraw then draws only the blocks of the pixels that differ.
+    QImage viewShows_;
 };
 
 }  // namespace vorn

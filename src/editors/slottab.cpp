@@ -261,6 +261,11 @@ void SlotEditorTab::repaintList() {
     sgList->viewport()->repaint();
 }
 
+void SlotEditorTab::updateThumbnail(int slot) {
+    if (slot < 0 || slot >= sgList->rowCount()) return;
+    sgList->viewport()->update(sgList->visualRect(sgList->model()->index(slot, 2)));
+}
+
 // ---- size bars ----
 
 void SlotEditorTab::sizeBarChange(int position, bool width) {

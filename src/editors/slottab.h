@@ -67,6 +67,8 @@ public:
     void setRow(int ARow);
     // Row count and row heights for the active image, then a synchronous repaint.
     void repaintList();
+    // Repaints the thumbnail of one slot, when the list shows it.
+    void updateThumbnail(int slot);
     // Paints cell (ACol, ARow) of a slot row (ARow >= 1) into Rect.
     void drawCell(QPainter& p, int ACol, int ARow, const QRect& Rect, bool selected);
 

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 // Under AddressSanitizer the free part of a block and a gap after every buffer stay poisoned,
 // so that a write past a buffer is caught as it would be on the heap.
@@ -32,13 +33,12 @@ constexpr std::size_t kMaxBlock = std::size_t(32) << 20;
 
 std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
-// An anonymous mapping of `size` bytes; from 2 MB on (a multiple of it) it starts on a 2 MB
-// boundary and asks for huge pages.
-std::uint8_t* mapBlock(std::size_t size) {
-    if (size < kHugePage) {
-        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        return p == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(p);
-    }
+// Below 2 MB a block of the heap; from 2 MB on (a multiple of it) an anonymous mapping that
+// starts on a 2 MB boundary and asks for huge pages.
+bool mapped(std::size_t size) { return size >= kHugePage; }
+
+std::uint8_t* newBlock(std::size_t size) {
+    if (!mapped(size)) return static_cast<std::uint8_t*>(std::malloc(size));
     void* p = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     auto* raw = static_cast<std::uint8_t*>(p);
@@ -55,18 +55,21 @@ std::uint8_t* mapBlock(std::size_t size) {
 BlockStore::~BlockStore() {
     for (const Block& b : blocks_) {
         VORN_UNPOISON(b.base, b.size);
-        munmap(b.base, b.size);
+        if (mapped(b.size))
+            munmap(b.base, b.size);
+        else
+            std::free(b.base);
     }
 }
 
 std::uint8_t* BlockStore::take(std::size_t want) {
     const std::size_t n = roundUp(want + kGap, 16);  // buffers start 16-byte aligned
     if (n > left_) {
-        // Blocks double from 256 KB to 32 MB, so a small GIF stays small; a larger buffer gets a
+        // Blocks double from 64 KB to 32 MB, so a small GIF stays small; a larger buffer gets a
         // block of its own.
         std::size_t size = std::max(nextSize_, roundUp(n, std::size_t(64) << 10));
         if (size >= kHugePage) size = roundUp(size, kHugePage);
-        std::uint8_t* base = mapBlock(size);
+        std::uint8_t* base = newBlock(size);
         if (!base) return nullptr;
         VORN_POISON(base, size);
         blocks_.push_back({base, size});

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #ifdef __FAST_MATH__
 #error "-ffast-math changes the import arithmetic"
@@ -78,6 +79,22 @@ void addRow(Acc* __restrict acc, const uchar* __restrict row, qsizetype n) {
     for (; i < n; ++i) acc[i] += row[i];
 }
 
+// acc[i] += the sum of eight rows' bytes at i (at most 2040, so 16 bits hold it): one pass over
+// the sums for eight source rows keeps the reading of the picture, not the sums, the limit.
+template <class Acc>
+void addEightRows(Acc* __restrict acc, const uchar* const* rows, qsizetype n) {
+    const uchar *__restrict a = rows[0], *__restrict b = rows[1], *__restrict c = rows[2], *__restrict d = rows[3];
+    const uchar *__restrict e = rows[4], *__restrict f = rows[5], *__restrict g = rows[6], *__restrict h = rows[7];
+    const auto sum = [&](qsizetype i) {
+        return Acc(std::uint16_t(std::uint16_t(a[i] + b[i]) + std::uint16_t(c[i] + d[i])) +
+                   std::uint16_t(std::uint16_t(e[i] + f[i]) + std::uint16_t(g[i] + h[i])));
+    };
+    qsizetype i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (int k = 0; k < 16; ++k) acc[i + k] += sum(i + k);
+    for (; i < n; ++i) acc[i] += sum(i);
+}
+
 template <class Acc>
 void addRowTimes(Acc* __restrict acc, const uchar* __restrict row, qsizetype n, Acc times) {
     for (qsizetype i = 0; i < n; ++i) acc[i] += Acc(row[i] * times);
@@ -85,28 +102,43 @@ void addRowTimes(Acc* __restrict acc, const uchar* __restrict row, qsizetype n, 
 
 // The box walk with its result precomputed: each destination row first sums its box rows
 // byte by byte into `acc` (vertical, contiguous), then each box adds its columns from there.
-// Acc holds 255 x (box height) without overflow. Source pixels are Bpp bytes, blue, green,
-// red first (24-bit, or 32-bit whose fourth byte is summed along and never read).
+// Only the destination pixels of `area` are written, and only the source columns their boxes
+// read are summed. Acc holds 255 x (box height) without overflow. Source pixels are Bpp bytes,
+// blue, green, red first (24-bit, or 32-bit whose fourth byte is summed along and never read).
 template <class Acc, int Bpp>
-void resample(const QImage& src, QImage& dst, const ResampleAxis& ax, const ResampleAxis& ay, const Finish& f) {
-    const int sW = src.width(), sH = src.height(), dW = dst.width(), dH = dst.height();
-    const qsizetype rowBytes = Bpp * qsizetype(sW);
+void resample(const QImage& src, QImage& dst, const ResampleAxis& ax, const ResampleAxis& ay, QRect area,
+              const Finish& f) {
+    const int sW = src.width(), sH = src.height();
     const uchar* sbits = src.constBits();
     const qsizetype sbpl = src.bytesPerLine();
     uchar* dbits = dst.bits();
     const qsizetype dbpl = dst.bytesPerLine();
-    std::vector<Acc> acc(rowBytes);
-    const Acc* lastColumn = acc.data() + rowBytes - Bpp;
+    // The columns read: from the first box's start to the last box's end, which takes in the
+    // last column whenever a box repeats it.
+    const qsizetype c0 = std::min(ax.origins[std::size_t(area.left())], sW - 1);
+    const qsizetype c1 = std::min<qsizetype>(qsizetype(ax.origins[std::size_t(area.right())]) + ax.size, sW);
+    const qsizetype spanFirst = Bpp * c0, spanBytes = Bpp * (c1 - c0);
+    std::vector<Acc> acc(Bpp * std::size_t(sW));
+    Acc* const span = acc.data() + spanFirst;
+    const Acc* lastColumn = acc.data() + Bpp * qsizetype(sW - 1);
 
-    for (int yg = 0; yg < dH; ++yg) {
-        std::fill(acc.begin(), acc.end(), Acc(0));
-        const ClampedRun rows = clampedRun(ay.origins[yg], ay.size, sH);
-        for (qsizetype r = rows.first; r < rows.first + rows.inside; ++r) addRow(acc.data(), sbits + r * sbpl, rowBytes);
-        if (rows.repeats) addRowTimes(acc.data(), sbits + (sH - 1) * sbpl, rowBytes, Acc(rows.repeats));
+    for (int yg = area.top(); yg <= area.bottom(); ++yg) {
+        std::fill(span, span + spanBytes, Acc(0));
+        const ClampedRun rows = clampedRun(ay.origins[std::size_t(yg)], ay.size, sH);
+        const uchar* first = sbits + spanFirst;
+        const qsizetype end = rows.first + rows.inside;
+        qsizetype r = rows.first;
+        for (; r + 8 <= end; r += 8) {
+            const uchar* eight[8];
+            for (int k = 0; k < 8; ++k) eight[k] = first + (r + k) * sbpl;
+            addEightRows(span, eight, spanBytes);
+        }
+        for (; r < end; ++r) addRow(span, first + r * sbpl, spanBytes);
+        if (rows.repeats) addRowTimes(span, first + (sH - 1) * sbpl, spanBytes, Acc(rows.repeats));
 
         uchar* out = dbits + yg * dbpl;
-        for (int xg = 0; xg < dW; ++xg) {
-            const ClampedRun cols = clampedRun(ax.origins[xg], ax.size, sW);
+        for (int xg = area.left(); xg <= area.right(); ++xg) {
+            const ClampedRun cols = clampedRun(ax.origins[std::size_t(xg)], ax.size, sW);
             std::int64_t b = 0, g = 0, r = 0;
             const Acc* p = acc.data() + Bpp * cols.first;
             for (qsizetype k = 0; k < cols.inside; ++k, p += Bpp) {
@@ -125,14 +157,15 @@ void resample(const QImage& src, QImage& dst, const ResampleAxis& ax, const Resa
 }
 
 template <int Bpp>
-void resampleWithSums(const QImage& src, QImage& dst, const ResampleAxis& ax, const ResampleAxis& ay, const Finish& f) {
+void resampleWithSums(const QImage& src, QImage& dst, const ResampleAxis& ax, const ResampleAxis& ay, QRect area,
+                      const Finish& f) {
     const std::int64_t rows = ay.size;
     if (rows <= std::numeric_limits<std::uint16_t>::max() / 255)
-        resample<std::uint16_t, Bpp>(src, dst, ax, ay, f);
+        resample<std::uint16_t, Bpp>(src, dst, ax, ay, area, f);
     else if (rows <= std::numeric_limits<std::uint32_t>::max() / 255)
-        resample<std::uint32_t, Bpp>(src, dst, ax, ay, f);
+        resample<std::uint32_t, Bpp>(src, dst, ax, ay, area, f);
     else
-        resample<std::uint64_t, Bpp>(src, dst, ax, ay, f);
+        resample<std::uint64_t, Bpp>(src, dst, ax, ay, area, f);
 }
 
 // Formats read as they are: 24-bit B,G,R, and 32-bit B,G,R,A in memory, whose colour under
@@ -177,20 +210,53 @@ ResampleAxis planAxis(int sourceLen, int destLen) {
     return axis;
 }
 
-void RGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColor Mask, bool BlackWhite) {
+Resampling::Resampling(QSize source, QSize dest)
+    : source_(source), dest_(dest), ax_(planAxis(source.width(), dest.width())),
+      ay_(planAxis(source.height(), dest.height())) {}
+
+namespace {
+
+// The destination positions g whose boxes, clamped to the source, meet source positions
+// lo..hi: a run, since box starts and ends both grow with g. Empty (first > last) when none.
+std::pair<int, int> boxesMeeting(const ResampleAxis& axis, int sourceLen, int lo, int hi) {
+    const int n = int(axis.origins.size());
+    int first = 0;
+    while (first < n && std::min(axis.origins[std::size_t(first)] + axis.size - 1, sourceLen - 1) < lo) ++first;
+    int last = first - 1;
+    while (last + 1 < n && std::min(axis.origins[std::size_t(last + 1)], sourceLen - 1) <= hi) ++last;
+    return {first, last};
+}
+
+}  // namespace
+
+QRect Resampling::reading(QRect changed) const {
+    changed &= QRect(QPoint(0, 0), source_);
+    if (changed.isEmpty() || dest_.isEmpty()) return {};
+    const auto [x0, x1] = boxesMeeting(ax_, source_.width(), changed.left(), changed.right());
+    const auto [y0, y1] = boxesMeeting(ay_, source_.height(), changed.top(), changed.bottom());
+    if (x0 > x1 || y0 > y1) return {};
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+void Resampling::run(const QImage& bmps, QImage& bmpd, QRect area, int Bright, bool Gradacja, TColor Mask,
+                     bool BlackWhite) const {
     const double jasnosc = storedQuotient(Bright, 100);
     // A shallow copy, so that bmps and bmpd may be one picture.
     const QImage src = readDirectly(bmps.format()) ? bmps : bmps.convertToFormat(kBitmapFormat);
-    if (src.isNull() || bmpd.isNull()) return;
+    if (src.isNull() || bmpd.isNull() || src.size() != source_ || bmpd.size() != dest_) return;
+    area &= bmpd.rect();
+    if (area.isEmpty()) return;
     if (bmpd.format() != kBitmapFormat) bmpd = bmpd.convertToFormat(kBitmapFormat);
-
-    const ResampleAxis ax = planAxis(src.width(), bmpd.width());
-    const ResampleAxis ay = planAxis(src.height(), bmpd.height());
-    const Finish f{Ext(std::int64_t(ax.size) * ay.size), jasnosc, Mask, Gradacja, BlackWhite};
+    const Finish f{Ext(std::int64_t(ax_.size) * ay_.size), jasnosc, Mask, Gradacja, BlackWhite};
     if (src.format() == kBitmapFormat)
-        resampleWithSums<3>(src, bmpd, ax, ay, f);
+        resampleWithSums<3>(src, bmpd, ax_, ay_, area, f);
     else
-        resampleWithSums<4>(src, bmpd, ax, ay, f);
+        resampleWithSums<4>(src, bmpd, ax_, ay_, area, f);
+}
+
+void RGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColor Mask, bool BlackWhite) {
+    if (bmps.isNull() || bmpd.isNull()) return;
+    Resampling(bmps.size(), bmpd.size()).run(bmps, bmpd, bmpd.rect(), Bright, Gradacja, Mask, BlackWhite);
 }
 
 void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, std::int32_t mode,

@@ -9,6 +9,7 @@
 #include "image/records.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -33,6 +34,24 @@ ResampleAxis planAxis(int sourceLen, int destLen);
 // and 32-bit (A)RGB sources are read in place, the colour under an alpha taken as it is.
 // Used alone (Bright 100, no threshold, mask 0xFFFFFF) to shrink thumbnails.
 void RGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColor Mask, bool BlackWhite);
+
+// RGB2PICX between two fixed sizes, the boxes planned once: the thumbnails of a GIF's frames
+// are one screen size shrunk to one thumbnail size again and again, mostly where a frame changed.
+class Resampling {
+public:
+    Resampling(QSize source, QSize dest);
+    // The destination pixels whose boxes read a pixel of `changed` (source coordinates): all a
+    // change there can change. Null when none.
+    QRect reading(QRect changed) const;
+    // RGB2PICX of bmps into the pixels of `area` of bmpd, each exactly as the whole would write
+    // it; bmpd's other pixels stay. Pictures of other sizes than planned are left alone.
+    void run(const QImage& bmps, QImage& bmpd, QRect area, int Bright, bool Gradacja, TColor Mask,
+             bool BlackWhite) const;
+
+private:
+    QSize source_, dest_;
+    ResampleAxis ax_, ay_;
+};
 
 // The conversion of an import: resamples `source` to dest's current size and reduces it to the
 // LED colours of `mode` (0 mono, 1 dual, 2 colour), thresholded or dithered. Every pixel of

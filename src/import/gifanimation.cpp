@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace vorn {
 
@@ -39,15 +40,43 @@ QSize thumbnailSize(QSize screen, bool* shrunk) {
 
 // ---- frame pictures --------------------------------------------------------------------------
 
+namespace {
+
+std::size_t partBytes(const QRect& area) { return 3 * std::size_t(area.width()) * std::size_t(area.height()); }
+
+// Rows of `area` of a 24-bit picture to or from bytes packed row after row.
+void packArea(const QImage& img, const QRect& area, std::uint8_t* out) {
+    const std::size_t row = 3 * std::size_t(area.width());
+    for (int y = 0; y < area.height(); ++y, out += row)
+        std::memcpy(out, img.constScanLine(area.top() + y) + 3 * qsizetype(area.left()), row);
+}
+void unpackArea(const std::uint8_t* in, const QRect& area, QImage& img) {
+    const std::size_t row = 3 * std::size_t(area.width());
+    for (int y = 0; y < area.height(); ++y, in += row)
+        std::memcpy(img.scanLine(area.top() + y) + 3 * qsizetype(area.left()), in, row);
+}
+
+}  // namespace
+
 QImage GifAnimation::thumbnail(int i) const {
-    // A copy of its own: the stored one lives in the store and dies with this animation.
-    return i >= 0 && i < int(thumbs_.size()) ? thumbs_[std::size_t(i)].copy() : QImage();
+    if (i < 0 || i >= int(thumbs_.size())) return {};
+    // From the last whole one up to i, each part over the one before.
+    const QRect whole(QPoint(0, 0), thumbSize_);
+    int k = i;
+    while (k > 0 && thumbs_[std::size_t(k)].area != whole) --k;
+    QImage out(thumbSize_, kBitmapFormat);
+    for (; k <= i; ++k) {
+        const ThumbPart& part = thumbs_[std::size_t(k)];
+        if (!part.area.isEmpty()) unpackArea(part.pixels, part.area, out);
+    }
+    return out;
 }
 
 std::size_t GifAnimation::keptBytes() const {
-    std::size_t n = std::size_t(composition_.sizeInBytes()) + frames_.capacity() * sizeof(Frame);
+    std::size_t n = std::size_t(composition_.sizeInBytes()) + frames_.capacity() * sizeof(Frame) +
+                    thumbs_.capacity() * sizeof(ThumbPart) + colourTables_ * sizeof(Colours);
     for (const Frame& f : frames_) n += std::size_t(f.rect.width()) * std::size_t(f.rect.height());
-    for (const QImage& t : thumbs_) n += std::size_t(t.sizeInBytes());
+    for (const ThumbPart& t : thumbs_) n += partBytes(t.area);
     return n;
 }
 
@@ -56,7 +85,7 @@ void GifAnimation::drawFrame(int Frame) {
     const GifAnimation::Frame& f = frames_[std::size_t(Frame)];
     if (f.rect.isEmpty()) return;
     const int w = f.rect.width();
-    const std::uint32_t* colour = f.colour.data();
+    const std::uint32_t* colour = f.colour;
     uchar* bits = composition_.bits();
     const qsizetype bpl = composition_.bytesPerLine();
     for (int y = 0; y < f.rect.height(); ++y) {
@@ -232,8 +261,8 @@ public:
                                    .arg(screen.width()).arg(screen.height()));
         fillBackground(anim_->composition_, backgroundOf(gif.get()));
         anim_->thumbSize_ = thumbnailSize(screen, &anim_->thumbsShrunk_);
-        const QSize t = anim_->thumbSize_;
-        thumbBytes_ = std::size_t((3 * qsizetype(t.width()) + 3) & ~qsizetype(3)) * std::size_t(t.height()) + 3;
+        if (!startThumbnails())
+            return refuse(QStringLiteral("there is not enough memory for the frames' thumbnails"));
 
         QString stop;  // why reading ended before the trailer, if it did
         Control control;
@@ -334,8 +363,7 @@ private:
 
     // The frame's colours by index: its own table, else the global one, else grey levels over
     // its code size. Transparent and missing entries are kSkip.
-    static void fillColours(const GifFileType* gif, int transparent, int codeSize,
-                            std::array<std::uint32_t, 256>& colour) {
+    static void fillColours(const GifFileType* gif, int transparent, int codeSize, GifAnimation::Colours& colour) {
         colour.fill(GifAnimation::kSkip);
         const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
         if (map && map->Colors) {
@@ -380,10 +408,12 @@ private:
         f.rect = (d.Width > 0 && d.Height > 0) ? whole & anim_->composition_.rect() : QRect();
         if (f.rect.isEmpty()) f.rect = QRect();
         const Layout l = f.rect.isEmpty() ? Layout{} : layoutOf(d, f.rect);
-        // The frame's pixels and thumbnail stay; the scratch rows and the data only while it is
-        // decoded.
+        const ThumbPlan thumb = planThumbnail(f.rect);
+        // The frame's pixels, its thumbnail and its colours (unless the frame before has the
+        // same) stay; the scratch rows and the data only while it is decoded.
         const std::int64_t kept =
-            std::int64_t(l.size + (l.direct ? kGifLzwSlack : 0) + thumbBytes_ + sizeof(GifAnimation::Frame));
+            std::int64_t(l.size + (l.direct ? kGifLzwSlack : 0) + partBytes(thumb.kept) + sizeof(GifAnimation::Colours) +
+                         sizeof(GifAnimation::Frame) + sizeof(GifAnimation::ThumbPart));
         const std::int64_t need = used_ + kept + std::int64_t(std::max(l.scratch, rows_.capacity()) + data_.capacity());
         if (need > budget_) {
             stop = overBudget(need);
@@ -391,15 +421,28 @@ private:
         }
         int codeSize = 0;
         if (!readImageData(gif, !f.rect.isEmpty(), need, codeSize, stop)) return false;
-        fillColours(gif, transparent, codeSize, f.colour);
+        GifAnimation::Colours colour;
+        fillColours(gif, transparent, codeSize, colour);
+        const bool sameColours = lastColours_ && std::equal(colour.begin(), colour.end(), lastColours_);
         if (!f.rect.isEmpty() && !decodeFrame(d, codeSize, l, f, stop)) return false;
+        if (!sameColours) {
+            auto* table = reinterpret_cast<std::uint32_t*>(anim_->store_.take(sizeof(colour)));
+            if (!table) {
+                stop = QStringLiteral("there is not enough memory for more frames");
+                return false;
+            }
+            std::copy(colour.begin(), colour.end(), table);
+            lastColours_ = table;
+            ++anim_->colourTables_;
+        }
+        f.colour = lastColours_;
         anim_->frames_.push_back(std::move(f));
-        if (!addThumbnail()) {
+        if (!addThumbnail(thumb)) {
             anim_->frames_.pop_back();
             stop = QStringLiteral("there is not enough memory for more frames");
             return false;
         }
-        used_ += kept;
+        used_ += kept - (sameColours ? std::int64_t(sizeof(colour)) : 0);
         return true;
     }
 
@@ -463,24 +506,50 @@ private:
         return true;
     }
 
-    // Thumbnail of the frame just read, after drawing it: the composition reduced (GIF_GetStretchFrame)
-    // or copied whole (GIF_GetFrame), kept in the store beside the frames.
-    bool addThumbnail() {
-        const int i = anim_->frameCount() - 1;
+    // Thumbnails are worked out in thumb_ frame after frame: reduced from the composition
+    // (GIF_GetStretchFrame) or a copy of it (GIF_GetFrame). After a frame only the thumbnail
+    // pixels that read its area can change; the others read the very pixels they read before.
+    bool startThumbnails() {
         const QSize size = anim_->thumbSize_;
-        const qsizetype bpl = (3 * qsizetype(size.width()) + 3) & ~qsizetype(3);
-        std::uint8_t* raw = anim_->store_.take(thumbBytes_);
-        if (!raw) return false;
-        auto* bits = reinterpret_cast<uchar*>((reinterpret_cast<std::uintptr_t>(raw) + 3) & ~std::uintptr_t(3));
-        QImage thumb(bits, size.width(), size.height(), bpl, kBitmapFormat);
-        anim_->drawFrame(i);
-        if (anim_->thumbsShrunk_) {
-            RGB2PICX(anim_->composition_, thumb, 100, false, 0xFFFFFF, false);
-        } else {
-            for (int y = 0; y < size.height(); ++y)
-                std::memcpy(thumb.scanLine(y), anim_->composition_.constScanLine(y), std::size_t(3 * size.width()));
+        if (anim_->thumbsShrunk_) shrink_.emplace(anim_->composition_.size(), size);
+        thumb_ = QImage(size, kBitmapFormat);
+        if (thumb_.isNull()) return false;
+        used_ += thumb_.sizeInBytes();
+        return true;
+    }
+
+    // What a frame changes of the thumbnail (`changed`) and what of it is kept (`kept`): the
+    // changed pixels, or the whole thumbnail once the parts since the last whole one would
+    // otherwise outweigh it, so that putting a thumbnail together copies at most two.
+    struct ThumbPlan {
+        QRect changed;
+        QRect kept;
+    };
+    ThumbPlan planThumbnail(const QRect& rect) const {
+        const QRect whole = thumb_.rect();
+        if (anim_->frames_.empty()) return {whole, whole};
+        const QRect changed = anim_->thumbsShrunk_ ? shrink_->reading(rect) : rect;
+        return {changed, sinceWhole_ + partBytes(changed) > partBytes(whole) ? whole : changed};
+    }
+
+    // Draws the frame just read and keeps its thumbnail; false, with nothing drawn, when memory
+    // runs out.
+    bool addThumbnail(const ThumbPlan& plan) {
+        std::uint8_t* pixels = plan.kept.isEmpty() ? nullptr : anim_->store_.take(partBytes(plan.kept));
+        if (!plan.kept.isEmpty() && !pixels) return false;
+        anim_->drawFrame(anim_->frameCount() - 1);
+        if (!plan.changed.isEmpty()) {
+            if (anim_->thumbsShrunk_)
+                shrink_->run(anim_->composition_, thumb_, plan.changed, 100, false, 0xFFFFFF, false);
+            else
+                for (int y = plan.changed.top(); y <= plan.changed.bottom(); ++y)
+                    std::memcpy(thumb_.scanLine(y) + 3 * qsizetype(plan.changed.left()),
+                                anim_->composition_.constScanLine(y) + 3 * qsizetype(plan.changed.left()),
+                                3 * std::size_t(plan.changed.width()));
         }
-        anim_->thumbs_.push_back(std::move(thumb));
+        if (pixels) packArea(thumb_, plan.kept, pixels);
+        anim_->thumbs_.push_back({plan.kept, pixels});
+        sinceWhole_ = plan.kept == thumb_.rect() ? 0 : sinceWhole_ + partBytes(plan.kept);
         return true;
     }
 
@@ -509,8 +578,11 @@ private:
     const std::int64_t budget_;
     const Progress& progress_;
     std::int64_t used_ = 0;  // screen pictures, kept frames and thumbnails
-    std::size_t thumbBytes_ = 0;
     std::unique_ptr<GifAnimation> anim_;
+    std::optional<Resampling> shrink_;  // screen to thumbnail, when thumbnails are reduced
+    QImage thumb_;                      // the thumbnail of the last frame drawn
+    std::size_t sinceWhole_ = 0;        // bytes of the thumbnail parts after the last whole one
+    const std::uint32_t* lastColours_ = nullptr;  // the colours of the frame before, in the store
     std::vector<std::uint8_t> data_;  // the current image's LZW data
     std::vector<std::uint8_t> rows_;  // decoded rows of an image not kept whole
 };

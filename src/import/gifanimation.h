@@ -77,17 +77,28 @@ private:
     friend class GifReader;
     struct Frame {
         QRect rect;                             // on the logical screen, clipped; may be empty
-        std::array<std::uint32_t, 256> colour;  // B | G << 8 | R << 16, or kSkip
+        const std::uint32_t* colour = nullptr;  // 256 entries B | G << 8 | R << 16, or kSkip; shared
+                                                // by frames of the same colours, in store_
         const std::uint8_t* pixels = nullptr;   // rect.width() x rect.height() indices, in store_
     };
     static constexpr std::uint32_t kSkip = 0xFF000000u;  // transparent or beyond the colour table
+    using Colours = std::array<std::uint32_t, 256>;
+
+    // A thumbnail as kept: the one before with the pixels of `area` replaced, 3 bytes each, rows
+    // back to back, in store_. An area of the whole thumbnail needs no thumbnail before it; the
+    // first one is whole.
+    struct ThumbPart {
+        QRect area;
+        const std::uint8_t* pixels = nullptr;
+    };
 
     GifAnimation() = default;
     QImage ownedArea(QRect area) const;
 
     BlockStore store_;
     std::vector<Frame> frames_;
-    std::vector<QImage> thumbs_;
+    std::vector<ThumbPart> thumbs_;
+    std::size_t colourTables_ = 0;
     QImage composition_;
     QSize thumbSize_;
     bool thumbsShrunk_ = false;

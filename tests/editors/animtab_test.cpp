@@ -16,17 +16,21 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <random>
 
 using namespace vorn;
 using vorn::test::penClick;
@@ -231,6 +235,52 @@ TEST_F(AnimTabTest, RateTenPlaysEveryHundredMillisecondsThroughTheFrames) {
     tab->btnStopAnimation->click();
     EXPECT_FALSE(tab->AnimateTimer->isActive());
     expectCurrentFrame(1);
+}
+
+// A playback step repaints only what the frame changes: the window must show what a repaint of
+// everything shows, and the canvas the frame itself. Frames that differ everywhere, in one byte,
+// not at all, a stroke written to its frame as the step leaves it, and enough frames for the
+// strip to scroll along and the playback to wrap.
+TEST_F(AnimTabTest, PlaybackStepsShowWhatARepaintOfEverythingShows) {
+    constexpr int kFrames = 20;
+    setSlot(*state, 0, 64, 32, kFrames, 25);
+    std::mt19937 random(5);
+    for (int plane = 0; plane < 3; ++plane) {
+        u8* p = planeOf(*state, 0, plane);
+        for (int i = 0; i < kFrames * kFramePlaneBytes; ++i) p[i] = u8(random());
+        std::copy_n(p + kFramePlaneBytes, kFramePlaneBytes, p + 2 * kFramePlaneBytes);
+        std::copy_n(p + kFramePlaneBytes, kFramePlaneBytes, p + 3 * kFramePlaneBytes);
+        std::fill_n(p + 4 * kFramePlaneBytes, kFramePlaneBytes, u8(0));
+    }
+    planeOf(*state, 0, 1)[2 * kFramePlaneBytes + 77] ^= 0x10;
+    tab->refreshFlash();
+    tab->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+    const auto shown = [&] { return tab->screen()->grabWindow(tab->winId()).toImage(); };
+
+    tab->sgFramesAnim->setCurrentCell(1, 3);
+    penClick(ed(), {40, 20});  // the sync runs: the first step writes the stroke into frame 3
+    tab->btnPlayAnimation->click();
+    tab->AnimateTimer->stop();  // the steps come from here, one at a time
+    for (int step = 0; step < kFrames + 2; ++step) {
+        tab->AnimateTimerTimer();
+        tab->syncTimer->stop();  // its repaint of everything would hide what a step leaves out
+        QCoreApplication::processEvents();
+        const int frame = tab->Frame[0];
+        QImage stored;
+        AnimMakeBitmap(*state, stored, 0, frame);
+        const int zoom = ed().rec().Wspolczynnik;
+        QImage whole = makeViewBitmap(64, 32, zoom);
+        renderView(whole, stored, 64, 32, zoom);
+        EXPECT_EQ(ed().viewBitmap(), whole) << "step " << step << ", frame " << frame;
+        const QImage partly = shown();
+        for (QWidget* w : tab->findChildren<QWidget*>()) w->update();
+        tab->update();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(partly, shown()) << "step " << step << ", frame " << frame;
+    }
+    EXPECT_GT(tab->sgFramesAnim->horizontalScrollBar()->maximum(), 0) << "the strip scrolled";
+    EXPECT_TRUE(litAt(*state, 0, 3, 40, 20));
 }
 
 TEST_F(AnimTabTest, FrameCountFiveToThreeAndBackKeepsTheFrames) {

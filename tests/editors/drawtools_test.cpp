@@ -175,6 +175,33 @@ TEST(DrawTools, ViewShowsBlocksInsideAGrid) {
     EXPECT_EQ(v2.pixel(3 * zoom + 2, 2 * zoom + 2), qRgb(0, 0, 0));
 }
 
+TEST(DrawTools, RedrawnBlocksMatchAWholeRedraw) {
+    struct Case {
+        int w, h, zoom;
+        QSize picture;  // smaller than w x h: black beyond its edge
+        QRect cells;
+    };
+    const Case cases[] = {
+        {4, 3, 6, {4, 3}, {1, 0, 2, 2}},  {64, 32, 9, {64, 32}, {63, 31, 1, 1}},
+        {8, 8, 2, {8, 8}, {0, 0, 8, 8}},  {5, 4, 3, {3, 2}, {2, 1, 3, 3}},
+        {6, 6, 4, {6, 6}, {4, 4, 9, 9}},  // reaching past the picture
+    };
+    for (const Case& c : cases) {
+        QImage before = makeBitmap(c.picture.width(), c.picture.height()), after = before;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                setPixel(before, x, y, TColor(x * 40 + y * 7) * 0x010203u & 0xFFFFFF);
+                setPixel(after, x, y, c.cells.contains(x, y) ? TColor(x * 13 + y) * 0x030201u & 0xFFFFFF
+                                                              : getPixel(before, x, y));
+            }
+        QImage partly = makeViewBitmap(c.w, c.h, c.zoom), whole = partly;
+        renderView(partly, before, c.w, c.h, c.zoom);
+        renderViewCells(partly, after, c.w, c.h, c.zoom, c.cells);
+        renderView(whole, after, c.w, c.h, c.zoom);
+        EXPECT_EQ(partly, whole) << c.w << "x" << c.h << " at zoom " << c.zoom;
+    }
+}
+
 TEST(DrawTools, CopyAreaStaysInsideBothPictures) {
     QImage big = makeBitmap(128, 64);
     fillPicture(big, kRed);

@@ -138,6 +138,63 @@ TEST(GifLoad, ShrunkThumbnailsAreTheResampledComposition) {
     EXPECT_EQ(r.gif->thumbnail(1), thumb);
 }
 
+// Thumbnails are kept as the parts frames change: each must still be the composition of frames
+// 0..i worked out whole, over frames of any size and place, with transparent pixels, over the
+// edges (where boxes repeat the last column or row) and empty.
+TEST(GifThumbnail, PartialFramesGiveTheThumbnailsOfTheWholeComposition) {
+    struct Shape {
+        const char* name;
+        int width, height;
+        int frameSide;  // frames are up to this wide and high
+    };
+    const Shape shapes[] = {
+        {"screen recording", 640, 420, 90},  {"wide strip", 200, 12, 40},       {"tall", 100, 300, 50},
+        {"one-pixel-high thumbnails", 1000, 3, 300}, {"fits and is copied", 150, 70, 30},
+        {"barely shrunk", 161, 81, 161},
+    };
+    std::mt19937 rng(2024);
+    auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<TColor> colours(16);
+    for (TColor& c : colours) c = TColor(rng()) & 0xFFFFFF;
+    for (const Shape& shape : shapes) {
+        GifSpec spec{shape.width, shape.height, colours, any(0, 15), {}};
+        for (int i = 0; i < 80; ++i) {
+            const int kind = any(0, 9);
+            GifFrameSpec f;
+            if (kind == 0) {  // the whole screen
+                f = solidFrame(0, 0, shape.width, shape.height, 0);
+            } else if (kind == 1) {  // empty
+                f = solidFrame(any(0, shape.width), any(0, shape.height), 0, any(0, 4), 0);
+            } else {  // anywhere, over the right or bottom edge too
+                f = solidFrame(any(0, shape.width - 1), any(0, shape.height - 1), any(1, shape.frameSide),
+                               any(1, shape.frameSide), 0);
+            }
+            f.transparent = any(0, 2) == 0 ? -1 : any(0, 15);
+            for (std::uint8_t& px : f.pixels) px = std::uint8_t(any(0, 15));
+            spec.frames.push_back(f);
+        }
+        const GifLoad r = load(makeGif(spec));
+        ASSERT_TRUE(r.gif) << shape.name << ": " << r.error.toStdString();
+        ASSERT_EQ(r.gif->frameCount(), 80) << shape.name;
+
+        QImage screen = uniform(shape.width, shape.height, colours[std::size_t(spec.background)]);
+        for (int i = 0; i < 80; ++i) {
+            const GifFrameSpec& f = spec.frames[std::size_t(i)];
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x) {
+                    const std::uint8_t px = f.pixels[std::size_t(y * f.width + x)];
+                    if (px != f.transparent) setPixel(screen, f.left + x, f.top + y, colours[px]);
+                }
+            QImage expected = screen;
+            if (r.gif->thumbsShrunk()) {
+                expected = makeBitmap(r.gif->thumbSize().width(), r.gif->thumbSize().height());
+                RGB2PICX(screen, expected, 100, false, 0xFFFFFF, false);
+            }
+            ASSERT_EQ(r.gif->thumbnail(i), expected) << shape.name << ", frame " << i;
+        }
+    }
+}
+
 TEST(GifLoad, LocalTablesInterlaceAndControlBlocksApplyToTheirOwnFrame) {
     // 9 rows so that all four interlace passes carry rows.
     GifSpec spec{4, 9, kPalette, iBlack, {}};
