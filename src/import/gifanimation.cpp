@@ -104,7 +104,7 @@ QImage GifAnimation::compositionArea(QRect area) const {
     QImage out(area.size(), kBitmapFormat);
     for (int y = 0; y < area.height(); ++y)
         std::memcpy(out.scanLine(y), composition_.constScanLine(area.top() + y) + 3 * qsizetype(area.left()),
-                    std::size_t(3 * area.width()));
+                    3 * std::size_t(area.width()));
     return out;
 }
 
@@ -322,7 +322,7 @@ private:
             first[3 * x + 1] = uchar(c.green());
             first[3 * x + 2] = uchar(c.red());
         }
-        for (int y = 1; y < img.height(); ++y) std::memcpy(img.scanLine(y), first, std::size_t(3 * img.width()));
+        for (int y = 1; y < img.height(); ++y) std::memcpy(img.scanLine(y), first, 3 * std::size_t(img.width()));
     }
 
     static QColor backgroundOf(const GifFileType* gif) {
@@ -393,7 +393,7 @@ private:
         if (!readImageData(gif, !f.rect.isEmpty(), need, codeSize, stop)) return false;
         fillColours(gif, transparent, codeSize, f.colour);
         if (!f.rect.isEmpty() && !decodeFrame(d, codeSize, l, f, stop)) return false;
-        anim_->frames_.push_back(std::move(f));
+        anim_->frames_.push_back(f);
         if (!addThumbnail()) {
             anim_->frames_.pop_back();
             stop = QStringLiteral("there is not enough memory for more frames");
@@ -478,7 +478,7 @@ private:
             RGB2PICX(anim_->composition_, thumb, 100, false, 0xFFFFFF, false);
         } else {
             for (int y = 0; y < size.height(); ++y)
-                std::memcpy(thumb.scanLine(y), anim_->composition_.constScanLine(y), std::size_t(3 * size.width()));
+                std::memcpy(thumb.scanLine(y), anim_->composition_.constScanLine(y), 3 * std::size_t(size.width()));
         }
         anim_->thumbs_.push_back(std::move(thumb));
         return true;
