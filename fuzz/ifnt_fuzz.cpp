@@ -36,10 +36,6 @@ void renderChecked(GlyphRenderer& r, const ImportSettings& fonty, int nr, int ty
 
 }  // namespace
 
-// The font database holds fontconfig's patterns until the process ends; with them the
-// leak check at exit would report every run.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ensureApplication();
     const int type = size ? data[0] % 7 : kTypePolish;

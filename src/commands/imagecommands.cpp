@@ -33,10 +33,10 @@ QString folderIn(const QString& parent) {
 QString setUpProgramFolder() {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!docs.isEmpty() && QDir::isAbsolutePath(docs)) {
-        const QString path = folderIn(docs);
+        QString path = folderIn(docs);
         if (QDir().mkpath(path)) return path;
     }
-    const QString home = folderIn(QDir::homePath());
+    QString home = folderIn(QDir::homePath());
     QDir().mkpath(home);  // failing here leaves the dialogs their own start folder
     return home;
 }

@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <cmath>
+
 namespace vorn {
 
 struct TextFont {
@@ -16,7 +18,7 @@ struct TextFont {
 // rounding halves up (11 pixels give 8 points).
 inline int fontPointSize(const QFont& f) {
     if (f.pointSize() > 0) return f.pointSize();
-    if (f.pointSizeF() > 0) return int(f.pointSizeF() + 0.5);
+    if (f.pointSizeF() > 0) return int(std::lround(f.pointSizeF()));
     if (f.pixelSize() > 0) return (f.pixelSize() * 72 + 48) / 96;
     return 0;
 }

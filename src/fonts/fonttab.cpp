@@ -626,7 +626,7 @@ QString FontTab::saveFrom(const char* filter, const char* ext, bool allBanks) {
     spec.defaultExt = QLatin1String(ext);
     spec.proposedName = dialogs_.saveFontName;
     spec.startDir = dialogs_.startDir;
-    const QString path = prompts_.saveFile(spec);
+    QString path = prompts_.saveFile(spec);
     if (path.isEmpty()) return {};
     dialogs_.saveFontName = path;
     const auto bytes = allBanks ? activeBankArrayBytes(state_, si_) : activeBankBytes(state_, si_, bank());

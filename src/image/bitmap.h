@@ -11,7 +11,7 @@ namespace vorn {
 constexpr QImage::Format kBitmapFormat = QImage::Format_BGR888;
 constexpr TColor kOutsidePixel = 0xFFFFFFFFu;  // what a read outside the picture returns
 
-inline QRgb toQRgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+inline QRgb toQRgb(TColor c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 inline TColor toTColor(QRgb q) {
     return TColor(qRed(q)) | (TColor(qGreen(q)) << 8) | (TColor(qBlue(q)) << 16);
 }

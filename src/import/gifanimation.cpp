@@ -133,7 +133,7 @@ QImage GifAnimation::compositionArea(QRect area) const {
     QImage out(area.size(), kBitmapFormat);
     for (int y = 0; y < area.height(); ++y)
         std::memcpy(out.scanLine(y), composition_.constScanLine(area.top() + y) + 3 * qsizetype(area.left()),
-                    std::size_t(3 * area.width()));
+                    3 * std::size_t(area.width()));
     return out;
 }
 
@@ -351,7 +351,7 @@ private:
             first[3 * x + 1] = uchar(c.green());
             first[3 * x + 2] = uchar(c.red());
         }
-        for (int y = 1; y < img.height(); ++y) std::memcpy(img.scanLine(y), first, std::size_t(3 * img.width()));
+        for (int y = 1; y < img.height(); ++y) std::memcpy(img.scanLine(y), first, 3 * std::size_t(img.width()));
     }
 
     static QColor backgroundOf(const GifFileType* gif) {
@@ -436,7 +436,7 @@ private:
             ++anim_->colourTables_;
         }
         f.colour = lastColours_;
-        anim_->frames_.push_back(std::move(f));
+        anim_->frames_.push_back(f);
         if (!addThumbnail(thumb)) {
             anim_->frames_.pop_back();
             stop = QStringLiteral("there is not enough memory for more frames");

@@ -63,8 +63,8 @@ bool decodeGifLzw(std::span<const std::uint8_t> data, int codeSize, std::uint8_t
         if (code < clear) {
             out[o++] = std::uint8_t(code);
             len = 1;
-        } else if (prev < 0) {
-            return false;  // after a clear only a single pixel can come
+        } else if (prev < 0) {  // NOLINT(bugprone-branch-clone): refuses like the last branch, for its own reason
+            return false;       // after a clear only a single pixel can come
         } else if (code < next) {
             len = length[code];
             const std::size_t n = len < count - o ? len : count - o;

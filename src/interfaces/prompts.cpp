@@ -12,7 +12,7 @@ QString KeptFileDialog::show(Prompts& prompts, FileDialogSpec spec, bool save) {
         spec.startDir = last.absolutePath();
         if (spec.proposedName.isEmpty()) spec.proposedName = last.fileName();
     }
-    const QString chosen = save ? prompts.saveFile(spec) : prompts.openFile(spec);
+    QString chosen = save ? prompts.saveFile(spec) : prompts.openFile(spec);
     if (!chosen.isEmpty()) lastChosen_ = chosen;
     return chosen;
 }

@@ -46,8 +46,8 @@ QFont pointFont(int points, bool bold = false) {
 QWidget* editorPage(const QString& caption, QWidget* content = nullptr) {
     auto* page = new QWidget;
     auto* box = new QGroupBox(caption, page);
-    auto* boxLayout = new QVBoxLayout(box);
-    if (content) boxLayout->addWidget(content);
+    box->setLayout(new QVBoxLayout);
+    if (content) box->layout()->addWidget(content);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(box);
     return page;

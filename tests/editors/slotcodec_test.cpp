@@ -1,18 +1,107 @@
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
+#include "image/imagetraits.h"
 #include "image/newimage.h"
 
 #include "support/newimages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <span>
+#include <utility>
+#include <vector>
 
 using namespace vorn;
 
 namespace {
 
 bool bitOf(const std::uint8_t* plane, int x, int y) { return (plane[(x / 8) * 64 + y] >> (7 - x % 8)) & 1; }
+
+// A fixed pattern of bytes: neighbouring bytes differ, and so do the planes of one pixel.
+std::uint8_t patternByte(std::size_t i) {
+    const std::uint32_t x = std::uint32_t(i) * 0x9E3779B1u;
+    return std::uint8_t((x >> 24) ^ (x >> 9));
+}
+
+// The colour each plane shows: mono, dual (the default masks), colour.
+const std::vector<TColor> kPlaneColours[3] = {{0xFFFFFF}, {0x0000FF, 0x00FF00}, {0x0000FF, 0x00FF00, 0xFF0000}};
+
+// Renders, packs and renders again slot `nr` of the active image at every size its record
+// allows; an animation slot uses frame 0, 1, ... 49, 0, ... in turn. Before each round the area
+// takes the pattern's bytes again, so every size starts from an unrepeated picture.
+// `expected` follows the whole image as each step must leave it.
+template <class Slot>
+void roundTripEverySize(FlashState& s, int nr, Slot& slot, std::span<const std::uint8_t> pattern,
+                        std::vector<std::uint8_t>& expected) {
+    constexpr bool anim = requires(Slot& a) { a.rate; };
+    constexpr int colBytes = anim ? 8 : 16, rows = anim ? 32 : 64;
+    const auto planes = planesOf(slot);
+    const std::vector<TColor>& colours = kPlaneColours[std::size_t(s.VornColor)];
+    const std::span<const std::uint8_t> image = activeImageBytes(std::as_const(s));
+    const auto offsetOf = [&](const void* p) { return static_cast<const std::uint8_t*>(p) - image.data(); };
+    const auto* slotBytes = reinterpret_cast<const std::uint8_t*>(&slot);
+    const auto slotAt = offsetOf(&slot);
+    int frame = 0;
+    const auto render = [&](QImage& bmp) {
+        if constexpr (anim)
+            AnimMakeBitmap(s, bmp, nr, frame);
+        else
+            LogoMakeBitmap(s, bmp, nr);
+    };
+    const auto pack = [&](const QImage& bmp) {
+        if constexpr (anim)
+            AnimMakeRAW(s, bmp, nr, frame);
+        else
+            LogoMakeRAW(s, bmp, nr);
+    };
+    for (int w = 8; w <= 8 * colBytes; ++w)
+        for (int h = 8; h <= rows; ++h, frame = (frame + 1) % kAnimFrames) {
+            const auto where = [&] {
+                testing::Message m;
+                m << "mode " << int(s.VornColor) << (anim ? ", animation " : ", logo ") << w << "x" << h;
+                if (anim) m << ", frame " << frame;
+                return m;
+            };
+            const int base = anim ? frame * kFramePlaneBytes : 0;
+            for (std::uint8_t* plane : planes) {
+                const auto at = offsetOf(plane + base);
+                std::copy_n(pattern.begin() + at, colBytes * rows, plane + base);
+                std::copy_n(pattern.begin() + at, colBytes * rows, expected.begin() + at);
+            }
+            slot.sizeX = expected[std::size_t(offsetOf(&slot.sizeX))] = std::uint8_t(w);
+            slot.sizeY = expected[std::size_t(offsetOf(&slot.sizeY))] = std::uint8_t(h);
+
+            QImage first, second;
+            render(first);
+            ASSERT_EQ(first.size(), QSize(w, h)) << where();
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    TColor want = 0;
+                    for (std::size_t i = 0; i < planes.size(); ++i)
+                        if ((planes[i][base + (x / 8) * rows + y] >> (7 - x % 8)) & 1) want |= colours[i];
+                    ASSERT_EQ(getPixel(first, x, y), want) << where() << ", pixel " << x << "," << y;
+                }
+
+            pack(first);
+            // The picture's bits stay; those right of it and below it become lit.
+            for (const std::uint8_t* plane : planes)
+                for (int c = 0; c < colBytes; ++c)
+                    for (int y = 0; y < rows; ++y) {
+                        std::uint8_t outside = 0;
+                        for (int k = 0; k < 8; ++k)
+                            if (8 * c + k >= w || y >= h) outside |= std::uint8_t(0x80 >> k);
+                        expected[std::size_t(offsetOf(plane + base + c * rows + y))] |= outside;
+                    }
+            const auto diff = std::mismatch(slotBytes, slotBytes + sizeof(Slot), expected.begin() + slotAt);
+            ASSERT_TRUE(diff.first == slotBytes + sizeof(Slot)) << where() << ", byte " << diff.first - slotBytes;
+
+            render(second);
+            ASSERT_EQ(second, first) << where();
+        }
+}
 
 }  // namespace
 
@@ -119,4 +208,24 @@ TEST(SlotCodec, InvalidModeSlotOrOversizedRecordsAreSafe) {
     s->flashMono.anim[29].sizeY = 0;
     AnimMakeBitmap(*s, bmp, 29, 0);
     EXPECT_TRUE(bmp.isNull());
+}
+
+TEST(SlotCodec, RenderPackRenderKeepsThePictureAtEverySizeInEveryMode) {
+    for (const ColorMode mode : {kModeMono, kModeDual, kModeColor}) {
+        auto s = test::newImages(mode);
+        const std::span<std::uint8_t> image = activeImageBytes(*s);
+        for (std::size_t i = 0; i < image.size(); ++i) image[i] = patternByte(i);
+        const std::vector<std::uint8_t> pattern(image.begin(), image.end());
+        std::vector<std::uint8_t> expected = pattern;
+        // The last slots: a write past them would land in what follows them.
+        withActiveImage(*s, [&](auto& img) {
+            const int logo = int(std::size(img.logo)) - 1, anim = int(std::size(img.anim)) - 1;
+            roundTripEverySize(*s, logo, img.logo[logo], pattern, expected);
+            if (!testing::Test::HasFatalFailure()) roundTripEverySize(*s, anim, img.anim[anim], pattern, expected);
+        });
+        if (testing::Test::HasFatalFailure()) return;
+        // Nothing else changed: no other slot, no frame left alone, no size, rate or frame count.
+        const auto diff = std::mismatch(image.begin(), image.end(), expected.begin());
+        EXPECT_TRUE(diff.first == image.end()) << "mode " << int(mode) << ": byte " << diff.first - image.begin();
+    }
 }

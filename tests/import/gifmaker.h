@@ -95,6 +95,11 @@ public:
             detail::check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK, "control block");
         }
         ColorMapObject* local = detail::mapOf(colours);
+        if (!local && gif_->Image.ColorMap) {
+            // giflib drops, without freeing, its copy of the previous image's local table.
+            GifFreeMapObject(gif_->Image.ColorMap);
+            gif_->Image.ColorMap = nullptr;
+        }
         const int ok = EGifPutImageDesc(gif_, left, top, width, height, interlace, local);
         GifFreeMapObject(local);
         detail::check(ok == GIF_OK, "image");
