@@ -223,7 +223,7 @@ std::pair<int, int> boxesMeeting(const ResampleAxis& axis, int sourceLen, int lo
     int first = 0;
     while (first < n && std::min(axis.origins[std::size_t(first)] + axis.size - 1, sourceLen - 1) < lo) ++first;
     int last = first - 1;
-    while (last + 1 < n && std::min(axis.origins[std::size_t(last + 1)], sourceLen - 1) <= hi) ++last;
+    while (last + 1 < n && std::min(axis.origins[std::size_t(last) + 1], sourceLen - 1) <= hi) ++last;
     return {first, last};
 }
 
