@@ -1,6 +1,7 @@
 #include "import/gifanimation.h"
 
 #include "image/bitmap.h"
+#include "image/extended.h"
 #include "image/regularfile.h"
 #include "import/convert.h"
 #include "import/giflzw.h"
@@ -18,19 +19,19 @@ namespace vorn {
 // ---- thumbnail size ------------------------------------------------------------------------
 
 QSize thumbnailSize(QSize screen, bool* shrunk) {
-    using Ext = long double;  // quotients carry a 64-bit significand; r is stored in single
+    // The quotients are extended; r is stored in single.
     int width = screen.width(), height = screen.height();
     bool steps = false;
     if (width > kThumbMaxWidth) {
-        const float r = float(Ext(width) / kThumbMaxWidth);
+        const float r = storedQuotient<float>(width, kThumbMaxWidth);
         width = kThumbMaxWidth;
-        height = int(std::rint(Ext(height) / r));
+        height = int(roundEven(Ext(height) / r));
         steps = true;
     }
     if (height > kThumbMaxHeight) {
-        const float r = float(Ext(height) / kThumbMaxHeight);
+        const float r = storedQuotient<float>(height, kThumbMaxHeight);
         height = kThumbMaxHeight;
-        width = int(std::rint(Ext(width) / r));
+        width = int(roundEven(Ext(width) / r));
         steps = true;
     }
     if (shrunk) *shrunk = steps;
