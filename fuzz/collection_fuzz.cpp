@@ -44,9 +44,8 @@ void exercise(FlashState& s, std::span<const std::uint8_t> data) {
             // The GIF of one slot at the size and frame count the record holds (a few frames).
             const auto& a = img.anim[pick % anims];
             const QSize screen(std::max(1, int(a.sizeX)), std::max(1, int(a.sizeY)));
-            QByteArray gif;
-            QString error;
-            encodeGif(animationFrames(s, pick % anims, std::min(int(a.frames), 4), screen), screen, gif, error);
+            if (!encodeGif(animationFrames(s, pick % anims, std::min(int(a.frames), 4), screen), screen))
+                __builtin_trap();  // a screen of 1..255 pixels a side always encodes
         });
     }
     for (int nr : {0, 23, pick % 25}) LogoColor2CLines(s.flashcolor, nr);

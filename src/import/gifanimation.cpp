@@ -179,11 +179,12 @@ int readInput(GifFileType* gif, GifByteType* buf, int n) {
     if (n <= 0) return 0;
     qint64 got = 0;
     if (in->file) {
-        got = in->file->read(reinterpret_cast<char*>(buf), n);
-        if (got < 0) {
-            in->fileError = in->file->error();
+        const Result<qint64> read = in->file->read(reinterpret_cast<char*>(buf), n);
+        if (!read) {
+            in->fileError = read.error();
             return 0;
         }
+        got = *read;
     } else {
         got = qint64(std::min<std::size_t>(std::size_t(n), in->bytes.size()));
         if (got > 0) std::memcpy(buf, in->bytes.data(), std::size_t(got));
@@ -596,15 +597,15 @@ GifLoad LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget, const 
 }
 
 GifLoad LoadGIF(const QString& path, std::int64_t budget, const Progress& progress) {
-    RegularFile file(path);
-    if (!file.isOpen()) {
+    Result<RegularFile> file = RegularFile::open(path);
+    if (!file) {
         GifLoad out;
         out.error = file.error();
         return out;
     }
     Input in;
-    in.file = &file;
-    in.length = file.size();
+    in.file = &*file;
+    in.length = file->size();
     return GifReader(in, budget, progress).read();
 }
 

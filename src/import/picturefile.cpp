@@ -576,19 +576,19 @@ PictureLoad loadPictureFile(const QString& path, std::int64_t budget, const Prog
         decoding = [&](std::int64_t done, std::int64_t total) { return progress(total + done, 2 * total); };
     }
     // Read whole before decoding: a file cut or rewritten meanwhile changes nothing decoded.
-    const FileRead file =
+    const Result<FileRead> file =
         readRegularFile(path, std::size_t(std::max<std::int64_t>(budget, 0)), Longer::Refuse, reading);
     PictureLoad out;
-    if (file.status == FileRead::Failed) {
-        out.error = file.error;
+    if (!file) {
+        out.error = file.error();
         return out;
     }
-    if (file.status == FileRead::TooLong) {
+    if (file->tooLong) {
         out.error = QStringLiteral("the file is %1, more than the %2 an import may use")
-                        .arg(megabytes(file.size), megabytes(budget));
+                        .arg(megabytes(file->size), megabytes(budget));
         return out;
     }
-    return decodePicture(file.bytes, budget, decoding);
+    return decodePicture(file->bytes, budget, decoding);
 }
 
 }  // namespace vorn

@@ -241,7 +241,7 @@ TEST(GifAnimation, FiveFramesReadBackAsFiveImagesWithoutExtensions) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.gif"));
-    ASSERT_EQ(SaveGifAnimation(*s, 2, 5, QSize(40, 20), path), QString());
+    ASSERT_EQ(SaveGifAnimation(*s, 2, 5, QSize(40, 20), path).error(), QString());
 
     int err = 0;
     GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &err);
@@ -293,7 +293,7 @@ TEST(GifAnimation, ScreenOfThePictureSizeAndFrameCountLimits) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.gif"));
     ASSERT_TRUE(test::writeAll(path, QByteArray("old")));
-    EXPECT_FALSE(SaveGifAnimation(*s, 30, 1, QSize(64, 32), path).isEmpty());
-    EXPECT_FALSE(SaveGifAnimation(*s, 0, 1, QSize(0, 32), path).isEmpty());
+    EXPECT_FALSE(SaveGifAnimation(*s, 30, 1, QSize(64, 32), path).error().isEmpty());
+    EXPECT_FALSE(SaveGifAnimation(*s, 0, 1, QSize(0, 32), path).error().isEmpty());
     EXPECT_EQ(readAll(path), "old") << "a failed export leaves the old file";
 }
