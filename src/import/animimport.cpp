@@ -24,10 +24,12 @@ QString dimText(QSize size, int frames) {
     return QStringLiteral("%1 x %2 pixels, %3 frames").arg(size.width()).arg(size.height()).arg(frames);
 }
 
-QString okMessage(const AnimRange& range) {
+Result<void> okCheck(const AnimRange& range) {
     const int n = range.count();
-    if (n < kImportMinFrames) return QStringLiteral("Imported frames of animation is too small. Minimum is 2 frames.");
-    if (n > kImportMaxFrames) return QStringLiteral("Imported frames of animation is too large. Maximum is 50 frames.");
+    if (n < kImportMinFrames)
+        return fail(QStringLiteral("Imported frames of animation is too small. Minimum is 2 frames."));
+    if (n > kImportMaxFrames)
+        return fail(QStringLiteral("Imported frames of animation is too large. Maximum is 50 frames."));
     return {};
 }
 
@@ -57,7 +59,7 @@ void writeSlot(Slot& slot, GifAnimation& gif, const AnimRange& range, const Anim
 
 bool ImportAnimation(GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings, FlashState& s,
                      int Anim) {
-    if (!okMessage(range).isEmpty() || range.start < 1 || range.koniec > gif.frameCount()) return false;
+    if (!okCheck(range) || range.start < 1 || range.koniec > gif.frameCount()) return false;
     const QSize size = settings.size;
     if (size.width() < 8 || size.width() > 64 || size.height() < 8 || size.height() > 32) return false;
     if (gif.compositionArea(settings.crop).isNull()) return false;
