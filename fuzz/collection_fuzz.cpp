@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -18,11 +19,11 @@ namespace {
 
 // The input is the start of a collection file; the rest of the file is zero.
 void load(FlashState& s, Collection c, std::span<const std::uint8_t> data) {
-    replaceCollection(s, c, data);  // refused unless the size is exact
+    (void)replaceCollection(s, c, data);  // refused unless the size is exact
     static std::vector<std::uint8_t> file(collectionKind(Collection::Anims).modes[0].size, 0);  // the largest
     const std::size_t n = std::min(data.size(), file.size());
     std::copy_n(data.begin(), n, file.begin());
-    replaceCollection(s, c, std::span(file).first(collectionKind(c).modes[s.VornColor].size));
+    if (!replaceCollection(s, c, std::span(file).first(collectionKind(c).modes[s.VornColor].size))) std::abort();
     std::fill_n(file.begin(), n, 0);
 }
 

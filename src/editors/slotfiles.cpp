@@ -49,15 +49,16 @@ void SlotFileCommands::openCollection(Collection c) {
         prompts_.error(readErrorText(path, read.error()));
         return;
     }
-    if (read->wrongSize) {
-        prompts_.report(kind.refusal);
-        return;
-    }
     // The editor's picture belongs to the old collection: no sync until the list shows the new one.
     const SyncHold hold(image);
+    // A file of another size comes without bytes, which the replacement refuses.
     const QByteArray& bytes = read->bytes;
-    replaceCollection(image, c,
-                      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    const Result<void> replaced = replaceCollection(
+        image, c, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    if (!replaced) {
+        prompts_.report(replaced.error());
+        return;
+    }
     if (resetList_) resetList_();
 }
 

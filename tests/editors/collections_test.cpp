@@ -87,7 +87,9 @@ TEST(Collections, DualLogosHoldAllFortySlotsAndOtherSizesAreRefused) {
     auto t = test::newImages(kModeDual);
     const sflashDual before = t->flashDual;
     std::vector<std::uint8_t> shorter(file.begin(), file.end() - 1);
-    EXPECT_FALSE(replaceCollection(*t, Collection::Logos, shorter));
+    const Result<void> refused = replaceCollection(*t, Collection::Logos, shorter);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error(), collectionKind(Collection::Logos).refusal) << "the text the open command shows";
     t->VornColor = kModeColor;
     EXPECT_FALSE(replaceCollection(*t, Collection::Logos, file)) << "a dual file in colour mode";
     t->VornColor = kModeDual;
