@@ -155,6 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st.size = QSize(8 + tail[0] % 57, 8 + tail[1] % 25);
     st.bright = 1 + tail[2];
     st.dither = tail[3] & 1;
-    require(ImportAnimation(gif, range, st, s, tail[4] % 10));
+    require(ImportAnimation(gif, range, st, s, tail[4] % 10).ok());
     return 0;
 }

@@ -83,10 +83,10 @@ struct AnimImportSettings {
 // into a staging record of the mode.
 // The staging record then replaces the slot whole: sizeX, sizeY = size, frames = count, the
 // slot's rate kept, frames 0..count-1 the imported ones, frames count..49 cleared to dark.
-// Returns false and leaves the slot untouched for a mode outside 0..2, a slot outside the mode's
-// list, a range that okCheck refuses or that leaves the GIF, a size outside 8..64 x 8..32 or a
-// crop area that misses the logical screen.
-bool ImportAnimation(GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings, FlashState& s,
-                     int Anim);
+// Refused, with the slot untouched, for a mode outside 0..2, a slot outside the mode's list, a
+// range that okCheck refuses (with its message) or that leaves the GIF, a size outside
+// 8..64 x 8..32 or a crop area that misses the logical screen.
+Result<void> ImportAnimation(GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings,
+                             FlashState& s, int Anim);
 
 }  // namespace vorn

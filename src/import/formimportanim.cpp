@@ -165,7 +165,7 @@ bool TFormImportAnim::ShowModals(int Anim) {
         settings.size = QSize(sbWidth->value(), sbHeight->value());
         settings.bright = sbBright->value();
         settings.dither = cbDither->isChecked();
-        written = ImportAnimation(*gif_, range_, settings, flash_, Anim);
+        written = ImportAnimation(*gif_, range_, settings, flash_, Anim).ok();
     }
     // The frames and the composition may take many megabytes: they are not kept until the
     // next opening.
