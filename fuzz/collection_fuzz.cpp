@@ -41,7 +41,7 @@ void exercise(FlashState& s, std::span<const std::uint8_t> data) {
                 LogoMakeBitmap(s, bmp, nr);
                 LogoMakeRAW(s, bmp, nr);
             }
-            logoBitmapFile(s, pick % logos);
+            (void)logoBitmapFile(s, pick % logos);
             // The GIF of one slot at the size and frame count the record holds (a few frames).
             const auto& a = img.anim[pick % anims];
             const QSize screen(std::max(1, int(a.sizeX)), std::max(1, int(a.sizeY)));

@@ -31,9 +31,9 @@ void LogoFileCommands::btnSavePictureClick() {
                   QStringLiteral("Bitmap saved to file "),
                   [row](const FlashState& image, const QString& path) -> Result<void> {
                       // From the record, so the picture is the slot as the sync stored it.
-                      const QByteArray bmp = logoBitmapFile(image, row - 1);
-                      if (bmp.isEmpty()) return fail(QStringLiteral("logo %1 has no pixels").arg(row));
-                      return writeFileSafely(path, bmp);
+                      const Result<QByteArray> bmp = logoBitmapFile(image, row - 1);
+                      if (!bmp) return fail(bmp.error());
+                      return writeFileSafely(path, *bmp);
                   });
 }
 

@@ -208,7 +208,9 @@ TEST(LogoBitmap, TwentyFourBitPictureOfTheSlotInScreenColours) {
             for (std::size_t p = 0; p < planes.size(); ++p)
                 if (c.mode != kModeColor || p != 1) setLogoBit(planes[p], 99, 39);  // colour: red + blue
         });
-        const QByteArray file = logoBitmapFile(*s, 4);
+        const Result<QByteArray> bmp = logoBitmapFile(*s, 4);
+        ASSERT_TRUE(bmp) << bmp.error().toStdString();
+        const QByteArray& file = *bmp;
         ASSERT_GT(file.size(), 54);
         EXPECT_EQ(file.left(2), "BM");
         EXPECT_EQ(std::uint8_t(file[28]), 24) << "bits per pixel";
@@ -219,7 +221,7 @@ TEST(LogoBitmap, TwentyFourBitPictureOfTheSlotInScreenColours) {
     }
     auto s = test::newImages();
     s->flashcolor.logo[0].sizeY = 0;
-    EXPECT_TRUE(logoBitmapFile(*s, 0).isEmpty()) << "a slot without pixels gives no file";
+    EXPECT_FALSE(logoBitmapFile(*s, 0)) << "a slot without pixels gives no file";
 }
 
 // --- GIF -----------------------------------------------------------------------------------
