@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <random>
 
 using namespace vorn;
@@ -33,10 +35,9 @@ std::unique_ptr<FlashState> noisyColourImage() {
 static void BM_GifOfFiftyFrames(benchmark::State& st) {
     const auto s = noisyColourImage();
     for (auto _ : st) {
-        QByteArray gif;
-        QString error;
-        encodeGif(animationFrames(*s, 0, 50, QSize(64, 32)), QSize(64, 32), gif, error);
-        benchmark::DoNotOptimize(gif.data());
+        const Result<QByteArray> gif = encodeGif(animationFrames(*s, 0, 50, QSize(64, 32)), QSize(64, 32));
+        if (!gif) std::abort();
+        benchmark::DoNotOptimize(gif->data());
     }
 }
 BENCHMARK(BM_GifOfFiftyFrames)->Unit(benchmark::kMillisecond);

@@ -129,14 +129,14 @@ double leastSecondsOf(const auto& fn, int repeats) {
 
 // What the dialog does from a chosen file to a written slot: load, show frame 0, import 1..50.
 void loadAndImport(const test::Bytes& bytes, FlashState& s) {
-    GifLoad r = LoadGIF(bytesOf(bytes));
+    Result<GifLoad> r = LoadGIF(bytesOf(bytes));
     QImage source;
-    r.gif->GIF_GetFullFrame(0, source);
+    r->gif->GIF_GetFullFrame(0, source);
     AnimImportSettings st;
-    st.crop = QRect(QPoint(0, 0), r.gif->screenSize());
+    st.crop = QRect(QPoint(0, 0), r->gif->screenSize());
     st.size = QSize(64, 32);
     st.dither = true;
-    if (!ImportAnimation(*r.gif, AnimRange::whole(50), st, s, 0)) std::abort();
+    if (!ImportAnimation(*r->gif, AnimRange::whole(50), st, s, 0)) std::abort();
 }
 
 }  // namespace
@@ -154,8 +154,8 @@ static void BM_GifLoad(benchmark::State& st) {
     double best = 1e9;
     for (auto _ : st) {
         const auto t0 = std::chrono::steady_clock::now();
-        GifLoad r = LoadGIF(bytesOf(bytes));
-        benchmark::DoNotOptimize(r.gif->thumbnail(49).constBits());
+        Result<GifLoad> r = LoadGIF(bytesOf(bytes));
+        benchmark::DoNotOptimize(r->gif->thumbnail(49).constBits());
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     st.counters["x_bare_decode"] = best / bare;  // fastest round against the fastest bare decode
@@ -181,7 +181,7 @@ BENCHMARK(BM_GifLoadAndImport50)->Unit(benchmark::kMillisecond)->ComputeStatisti
 
 // The import alone (OK pressed on a loaded GIF), by colour mode.
 static void BM_GifImport50(benchmark::State& st) {
-    GifLoad r = LoadGIF(bytesOf(gif640x480x50()));
+    Result<GifLoad> r = LoadGIF(bytesOf(gif640x480x50()));
     auto s = FlashState::create();
     resetAllImages(*s);
     s->VornColor = std::int32_t(st.range(0));
@@ -190,7 +190,7 @@ static void BM_GifImport50(benchmark::State& st) {
     set.size = QSize(64, 32);
     set.dither = st.range(1) != 0;
     for (auto _ : st)
-        if (!ImportAnimation(*r.gif, AnimRange::whole(50), set, *s, 0)) std::abort();
+        if (!ImportAnimation(*r->gif, AnimRange::whole(50), set, *s, 0)) std::abort();
 }
 BENCHMARK(BM_GifImport50)->ArgNames({"mode", "dither"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
 
@@ -206,11 +206,11 @@ static void BM_GifLoad500(benchmark::State& st) {
         measured = bench::resetPeak() && measured;
         const std::int64_t before = bench::statusBytes("VmRSS:");
         st.ResumeTiming();
-        GifLoad r = LoadGIF(bytesOf(bytes));
+        Result<GifLoad> r = LoadGIF(bytesOf(bytes));
         st.PauseTiming();
         peak = std::max(peak, double(bench::statusBytes("VmHWM:") - before));
-        kept = double(r.gif->keptBytes());
-        r.gif.reset();
+        kept = double(r->gif->keptBytes());
+        r->gif.reset();
         st.ResumeTiming();
     }
     st.counters["file_MB"] = double(bytes.size()) / (1 << 20);
@@ -225,8 +225,8 @@ static void BM_GifLoadAgainstSlurp(benchmark::State& st) {
     const test::Bytes& bytes = st.range(0) == 0 ? recording : small;
     bench::timeInTurns(st, [&] { bareDecode(bytes); },
                        [&] {
-                           GifLoad r = LoadGIF(bytesOf(bytes));
-                           benchmark::DoNotOptimize(r.gif->thumbnail(0).constBits());
+                           Result<GifLoad> r = LoadGIF(bytesOf(bytes));
+                           benchmark::DoNotOptimize(r->gif->thumbnail(0).constBits());
                        },
                        "slurp_ms", "load_ms");
     st.counters["file_KB"] = double(bytes.size()) / 1024;

@@ -48,8 +48,8 @@ const QString& photoFile() {
 }
 
 QImage openToPreview(const QString& path) {
-    const PictureLoad load = loadPictureFile(path);
-    return ConvertImportToDest(load.picture, QSize(128, 64), 100, true, kModeColor, kDualMask);
+    const Result<PictureLoad> load = loadPictureFile(path);
+    return ConvertImportToDest(load.value().picture, QSize(128, 64), 100, true, kModeColor, kDualMask);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ BENCHMARK(BM_OpenJpegToPreview)->Unit(benchmark::kMillisecond)->Iterations(12);
 // Args: destination width after the bar moved, dithering. "ours" is the picture as loaded
 // (32-bit), "peer" its 24-bit copy.
 static void BM_ReconvertAfterBarMove(benchmark::State& st) {
-    const QImage source = loadPictureFile(photoFile()).picture;
+    const QImage source = loadPictureFile(photoFile()).value().picture;
     const QImage source24 = source.convertToFormat(kBitmapFormat);
     QImage dest = makeBitmap(int(st.range(0)), 64);
     int bright = 100;
@@ -90,7 +90,7 @@ BENCHMARK(BM_ReconvertAfterBarMove)
 // The dialog's source view: the photo area-averaged to fit the design-size box.
 static void BM_SourceViewOfPhoto(benchmark::State& st) {
     bench::ensureApplication();
-    const QImage source = loadPictureFile(photoFile()).picture;
+    const QImage source = loadPictureFile(photoFile()).value().picture;
     CropView view;
     view.setTransparentColour(true);
     view.setGeometry(bestViewRect(source.size(), QSize(886, 578)));
@@ -149,11 +149,11 @@ static void BM_PictureLoadMemory(benchmark::State& st) {
     double peak = 0;
     bool measured = true, ok = false;
     for (auto _ : st) {
-        PictureLoad load;
-        const std::int64_t grew = bench::peakGrowth([&] { load = loadPictureFile(path); });
+        std::optional<Result<PictureLoad>> load;
+        const std::int64_t grew = bench::peakGrowth([&] { load.emplace(loadPictureFile(path)); });
         measured = grew >= 0 && measured;
         peak = std::max(peak, double(grew));
-        ok = load.ok();
+        ok = load->ok();
     }
     st.counters["file_MB"] = double(bytes.size()) / (1 << 20);
     st.counters["need_MB"] = double(need.bytes) / (1 << 20);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -18,11 +19,11 @@ namespace {
 
 // The input is the start of a collection file; the rest of the file is zero.
 void load(FlashState& s, Collection c, std::span<const std::uint8_t> data) {
-    replaceCollection(s, c, data);  // refused unless the size is exact
+    (void)replaceCollection(s, c, data);  // refused unless the size is exact
     static std::vector<std::uint8_t> file(collectionKind(Collection::Anims).modes[0].size, 0);  // the largest
     const std::size_t n = std::min(data.size(), file.size());
     std::copy_n(data.begin(), n, file.begin());
-    replaceCollection(s, c, std::span(file).first(collectionKind(c).modes[s.VornColor].size));
+    if (!replaceCollection(s, c, std::span(file).first(collectionKind(c).modes[s.VornColor].size))) std::abort();
     std::fill_n(file.begin(), n, 0);
 }
 
@@ -40,13 +41,12 @@ void exercise(FlashState& s, std::span<const std::uint8_t> data) {
                 LogoMakeBitmap(s, bmp, nr);
                 LogoMakeRAW(s, bmp, nr);
             }
-            logoBitmapFile(s, pick % logos);
+            (void)logoBitmapFile(s, pick % logos);
             // The GIF of one slot at the size and frame count the record holds (a few frames).
             const auto& a = img.anim[pick % anims];
             const QSize screen(std::max(1, int(a.sizeX)), std::max(1, int(a.sizeY)));
-            QByteArray gif;
-            QString error;
-            encodeGif(animationFrames(s, pick % anims, std::min(int(a.frames), 4), screen), screen, gif, error);
+            if (!encodeGif(animationFrames(s, pick % anims, std::min(int(a.frames), 4), screen), screen))
+                __builtin_trap();  // a screen of 1..255 pixels a side always encodes
         });
     }
     for (int nr : {0, 23, pick % 25}) LogoColor2CLines(s.flashcolor, nr);

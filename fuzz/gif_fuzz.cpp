@@ -110,14 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::span<const std::uint8_t> bytes(data, size);
     // A budget of a few frames of the largest screen, so that loads also end at the budget.
-    GifLoad r = LoadGIF(bytes, std::int64_t(1) << 20);
-    if (!r.gif) {
-        require(!r.error.isEmpty());
+    Result<GifLoad> r = LoadGIF(bytes, std::int64_t(1) << 20);
+    if (!r) {
+        require(!r.error().isEmpty());
         return 0;
     }
-    GifAnimation& gif = *r.gif;
+    GifAnimation& gif = *r->gif;
     const int n = gif.frameCount();
-    require(n >= 2 && n <= kGifMaxFrames && r.error.isEmpty());
+    require(n >= 2 && n <= kGifMaxFrames && r.error().isEmpty());
     for (int i = 0; i < n; ++i) require(gif.thumbnail(i).size() == gif.thumbSize());
     const std::vector<QImage> expected = giflibCompositions(bytes);
     if (int(expected.size()) == n)
@@ -155,6 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st.size = QSize(8 + tail[0] % 57, 8 + tail[1] % 25);
     st.bright = 1 + tail[2];
     st.dither = tail[3] & 1;
-    require(ImportAnimation(gif, range, st, s, tail[4] % 10));
+    require(ImportAnimation(gif, range, st, s, tail[4] % 10).ok());
     return 0;
 }

@@ -71,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto n = qint64(size - kSettings);
         if (f.write(reinterpret_cast<const char*>(data + kSettings), n) != n) __builtin_trap();
     }
-    const PictureLoad load = loadPictureFile(path, kFuzzBudget);
-    if (load.ok() == !load.error.isEmpty()) __builtin_trap();  // a picture or a reason, never both
-    if (!load.ok()) return 0;  // the dialog then changes nothing
-    QImage source = load.picture;
+    const Result<PictureLoad> load = loadPictureFile(path, kFuzzBudget);
+    if (load ? load->picture.isNull() : load.error().isEmpty()) __builtin_trap();  // a picture or a reason
+    if (!load) return 0;  // the dialog then changes nothing
+    QImage source = load->picture;
     if (source.format() != QImage::Format_RGB32 || 4 * std::int64_t(source.width()) * source.height() > kFuzzBudget)
         __builtin_trap();
     if (s[5] & 1) source = cropped(source, s);

@@ -77,12 +77,12 @@ void ImageCommands::LoadFlash(const QString& name) { load(hooks_.image(), name);
 void ImageCommands::load(FlashState& image, const QString& name) {
     const std::size_t expected = imageSizeOfMode(image.VornColor);
     if (expected == 0) return;
-    const ImageRead read = readImageFile(name, expected);
-    if (read.status == ImageRead::Failed) {
-        prompts_.error(readErrorText(name, read.error));
+    const Result<ImageRead> read = readImageFile(name, expected);
+    if (!read) {
+        prompts_.error(readErrorText(name, read.error()));
         return;
     }
-    if (read.status == ImageRead::WrongSize) {
+    if (read->wrongSize) {
         prompts_.report(kNotFlash);
         return;
     }
@@ -91,8 +91,8 @@ void ImageCommands::load(FlashState& image, const QString& name) {
         // No record sync from the replacement to the end of the refresh, report included.
         const SyncHold hold(image);
         replaceLeadingBytes(activeImageBytes(image),
-                            std::span(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()),
-                                      static_cast<std::size_t>(read.bytes.size())));
+                            std::span(reinterpret_cast<const std::uint8_t*>(read->bytes.constData()),
+                                      static_cast<std::size_t>(read->bytes.size())));
         withActiveImage(image, [&](const auto& img) { color = img.Color; });
         FlashFileName = name;
         prompts_.report(fileReportText(QStringLiteral("Flash loaded from file "), name));
@@ -145,9 +145,9 @@ bool ImageCommands::SaveFlash(const QString& name) { return save(hooks_.image(),
 bool ImageCommands::save(const FlashState& image, const QString& name) {
     const auto bytes = activeImageBytes(image);
     if (bytes.empty()) return false;
-    const QString failure = writeFileSafely(name, bytes);
-    if (!failure.isEmpty()) {
-        prompts_.error(writeErrorText(name, failure));
+    const Result<void> written = writeFileSafely(name, bytes);
+    if (!written) {
+        prompts_.error(writeErrorText(name, written.error()));
         return false;
     }
     prompts_.report(fileReportText(QStringLiteral("Flash saved to file "), name));

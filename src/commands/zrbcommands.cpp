@@ -22,10 +22,9 @@ void Import1Click(Prompts& prompts, EditorHooks& hooks) {
     if (path.isEmpty()) return;
 
     // Read before anything changes, so an unreadable file costs the user nothing.
-    QByteArray bytes;
-    QString reason;
-    if (!readZrbFile(path, bytes, reason)) {
-        prompts.error(readErrorText(path, reason));
+    const Result<QByteArray> bytes = readZrbFile(path);
+    if (!bytes) {
+        prompts.error(readErrorText(path, bytes.error()));
         return;
     }
 
@@ -37,7 +36,7 @@ void Import1Click(Prompts& prompts, EditorHooks& hooks) {
         hooks.MakeNewFlash(kModeMono);
         replaceLeadingBytes(
             recordBytes(s.flashMonoZRB),
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes->constData()), std::size_t(bytes->size())));
         CopyZRBToVorn(s);
         s.flashMono.Color = 0;
         s.VornColor = kModeMono;
@@ -58,8 +57,8 @@ void Export2Click(Prompts& prompts, EditorHooks& hooks) {
         return;
     }
     CopyToVornZRB(s, false);
-    QString reason;
-    if (!writeZrbFile(s, path, reason)) prompts.error(writeErrorText(path, reason));
+    if (const Result<void> written = writeZrbFile(s, path); !written)
+        prompts.error(writeErrorText(path, written.error()));
 }
 
 }  // namespace vorn

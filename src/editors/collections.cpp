@@ -65,11 +65,11 @@ std::span<const std::uint8_t> collectionBytes(const FlashState& s, Collection c)
     return arrayOf<const std::uint8_t>(s, c);
 }
 
-bool replaceCollection(FlashState& s, Collection c, std::span<const std::uint8_t> file) {
+Result<void> replaceCollection(FlashState& s, Collection c, std::span<const std::uint8_t> file) {
     const std::span<std::uint8_t> array = collectionBytes(s, c);
-    if (array.empty() || file.size() != array.size()) return false;
+    if (array.empty() || file.size() != array.size()) return fail(collectionKind(c).refusal);
     std::memcpy(array.data(), file.data(), array.size());
-    return true;
+    return {};
 }
 
 }  // namespace vorn

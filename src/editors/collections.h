@@ -3,6 +3,7 @@
 #pragma once
 
 #include "image/flashstate.h"
+#include "image/result.h"
 
 #include <QString>
 
@@ -39,8 +40,8 @@ inline const QString kCollectionName = QStringLiteral("VornManager");
 std::span<std::uint8_t> collectionBytes(FlashState& s, Collection c);
 std::span<const std::uint8_t> collectionBytes(const FlashState& s, Collection c);
 
-// Copies a whole collection file over the array of the active image. False, with
-// nothing changed, when `file` is not exactly the size of the array.
-bool replaceCollection(FlashState& s, Collection c, std::span<const std::uint8_t> file);
+// Copies a whole collection file over the array of the active image. Refused with the
+// kind's refusal, nothing changed, when `file` is not exactly the size of the array.
+Result<void> replaceCollection(FlashState& s, Collection c, std::span<const std::uint8_t> file);
 
 }  // namespace vorn

@@ -27,9 +27,9 @@ int appendOutput(GifFileType* gif, const GifByteType* data, int length) {
     return length;
 }
 
-QString gifError(int code) {
+Failure gifFailure(int code) {
     const char* text = GifErrorString(code);
-    return text ? QString::fromLatin1(text) : QStringLiteral("GIF error %1").arg(code);
+    return fail(text ? QString::fromLatin1(text) : QStringLiteral("GIF error %1").arg(code));
 }
 
 }  // namespace
@@ -52,18 +52,14 @@ std::vector<QImage> animationFrames(const FlashState& s, int nr, int frameCount,
     return frames;
 }
 
-bool encodeGif(const std::vector<QImage>& frames, QSize screen, QByteArray& out, QString& error) {
-    out.clear();
-    if (screen.isEmpty() || screen.width() > 0xFFFF || screen.height() > 0xFFFF) {
-        error = QStringLiteral("the picture size %1 x %2 cannot be written").arg(screen.width()).arg(screen.height());
-        return false;
-    }
+Result<QByteArray> encodeGif(const std::vector<QImage>& frames, QSize screen) {
+    if (screen.isEmpty() || screen.width() > 0xFFFF || screen.height() > 0xFFFF)
+        return fail(
+            QStringLiteral("the picture size %1 x %2 cannot be written").arg(screen.width()).arg(screen.height()));
+    QByteArray out;
     int code = 0;
     GifFileType* gif = EGifOpen(&out, appendOutput, &code);
-    if (!gif) {
-        error = gifError(code);
-        return false;
-    }
+    if (!gif) return gifFailure(code);
     const int w = screen.width(), h = screen.height();
     ColorMapObject* map = ledColourMap();
     bool ok = map && EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
@@ -84,23 +80,20 @@ bool encodeGif(const std::vector<QImage>& frames, QSize screen, QByteArray& out,
             ok = EGifPutLine(gif, line.data(), w) == GIF_OK;
         }
     }
-    if (!ok) error = gifError(gif->Error);
+    const int putError = gif->Error;
     int closeCode = 0;
-    if (EGifCloseFile(gif, &closeCode) != GIF_OK && ok) {  // frees gif either way
-        error = gifError(closeCode);
-        ok = false;
-    }
-    if (!ok) out.clear();
-    return ok;
+    const bool closed = EGifCloseFile(gif, &closeCode) == GIF_OK;  // frees gif either way
+    if (!ok) return gifFailure(putError);
+    if (!closed) return gifFailure(closeCode);
+    return out;
 }
 
-QString SaveGifAnimation(const FlashState& s, int nr, int frameCount, QSize screen, const QString& filename) {
+Result<void> SaveGifAnimation(const FlashState& s, int nr, int frameCount, QSize screen, const QString& filename) {
     const std::vector<QImage> frames = animationFrames(s, nr, frameCount, screen);
-    if (frames.empty()) return QStringLiteral("there is no animation %1 to write").arg(nr + 1);
-    QByteArray bytes;
-    QString error;
-    if (!encodeGif(frames, screen, bytes, error)) return error;
-    return writeFileSafely(filename, bytes);
+    if (frames.empty()) return fail(QStringLiteral("there is no animation %1 to write").arg(nr + 1));
+    const Result<QByteArray> bytes = encodeGif(frames, screen);
+    if (!bytes) return fail(bytes.error());
+    return writeFileSafely(filename, *bytes);
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "image/flashstate.h"
+#include "image/result.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -20,12 +21,11 @@ namespace vorn {
 std::vector<QImage> animationFrames(const FlashState& s, int nr, int frameCount, QSize screen);
 
 // The GIF file of `frames` on a `screen`-sized logical screen. Every channel that is
-// not zero counts as full, so the frames should hold LED colours. False with a reason
-// when giflib refuses.
-bool encodeGif(const std::vector<QImage>& frames, QSize screen, QByteArray& out, QString& error);
+// not zero counts as full, so the frames should hold LED colours. Fails when giflib refuses.
+Result<QByteArray> encodeGif(const std::vector<QImage>& frames, QSize screen);
 
 // Writes frames 0 .. frameCount - 1 of animation slot `nr` to `filename` through a save
-// file, so a failure leaves an old file whole. Empty on success, else the reason.
-QString SaveGifAnimation(const FlashState& s, int nr, int frameCount, QSize screen, const QString& filename);
+// file, so a failure leaves an old file whole.
+Result<void> SaveGifAnimation(const FlashState& s, int nr, int frameCount, QSize screen, const QString& filename);
 
 }  // namespace vorn

@@ -49,15 +49,15 @@ QStringList LogoColor2CLines(const sflashColor& img, int index) {
     return lines;
 }
 
-QByteArray logoBitmapFile(const FlashState& s, int nr) {
+Result<QByteArray> logoBitmapFile(const FlashState& s, int nr) {
     QImage bmp;
     LogoMakeBitmap(s, bmp, nr);
-    if (bmp.isNull()) return {};
+    if (bmp.isNull()) return fail(QStringLiteral("logo %1 has no pixels").arg(nr + 1));
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(bmp)) return {};
+    if (!writer.write(bmp)) return fail(writer.errorString());
     return out;
 }
 

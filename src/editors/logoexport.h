@@ -2,6 +2,7 @@
 #pragma once
 
 #include "image/flashstate.h"
+#include "image/result.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -16,7 +17,8 @@ namespace vorn {
 QStringList LogoColor2CLines(const sflashColor& img, int index);
 
 // Logo slot `nr` of the active image as a 24-bit BMP file of sizeX x sizeY pixels in
-// screen colours. Empty when the slot has no pixels or the mode is outside 0..2.
-QByteArray logoBitmapFile(const FlashState& s, int nr);
+// screen colours. Fails when the slot has no pixels, the mode is outside 0..2 or the
+// picture cannot be encoded.
+Result<QByteArray> logoBitmapFile(const FlashState& s, int nr);
 
 }  // namespace vorn

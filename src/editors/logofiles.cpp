@@ -28,11 +28,12 @@ void LogoFileCommands::btnSavePictureClick() {
     saveAndReport(dialogSpec(QStringLiteral("Save logo as bitmap picture"),
                              QStringLiteral("Picture bitmap (*.bmp)|*.bmp|All files (*.*)|*.*"), QStringLiteral("*.bmp"),
                              kCollectionName + QString::number(row)),
-                  QStringLiteral("Bitmap saved to file "), [row](const FlashState& image, const QString& path) {
+                  QStringLiteral("Bitmap saved to file "),
+                  [row](const FlashState& image, const QString& path) -> Result<void> {
                       // From the record, so the picture is the slot as the sync stored it.
-                      const QByteArray bmp = logoBitmapFile(image, row - 1);
-                      if (bmp.isEmpty()) return QStringLiteral("logo %1 has no pixels").arg(row);
-                      return writeFileSafely(path, bmp);
+                      const Result<QByteArray> bmp = logoBitmapFile(image, row - 1);
+                      if (!bmp) return fail(bmp.error());
+                      return writeFileSafely(path, *bmp);
                   });
 }
 

@@ -79,8 +79,8 @@ void TFormPreview2C::btnImportPictureClick() {
     const QString path = saveDialog1_.saveFile(prompts_, SaveDialog1());
     if (path.isEmpty()) return;
     const QByteArray bytes = crlfLines(lines());
-    const QString failure = writeFileSafely(path, bytes);
-    if (!failure.isEmpty()) prompts_.error(writeErrorText(path, failure));
+    if (const Result<void> written = writeFileSafely(path, bytes); !written)
+        prompts_.error(writeErrorText(path, written.error()));
 }
 
 void TFormPreview2C::btnOKClick() { accept(); }

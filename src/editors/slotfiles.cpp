@@ -44,19 +44,21 @@ void SlotFileCommands::openCollection(Collection c) {
     if (path.isEmpty()) return;
     // A refused or unreadable file leaves the record as the editor last showed it.
     FlashState& image = hooks_.image();
-    const ImageRead read = readImageFile(path, m.size);
-    if (read.status == ImageRead::Failed) {
-        prompts_.error(readErrorText(path, read.error));
-        return;
-    }
-    if (read.status == ImageRead::WrongSize) {
-        prompts_.report(kind.refusal);
+    const Result<ImageRead> read = readImageFile(path, m.size);
+    if (!read) {
+        prompts_.error(readErrorText(path, read.error()));
         return;
     }
     // The editor's picture belongs to the old collection: no sync until the list shows the new one.
     const SyncHold hold(image);
-    replaceCollection(image, c,
-                      std::span(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()), std::size_t(read.bytes.size())));
+    // A file of another size comes without bytes, which the replacement refuses.
+    const QByteArray& bytes = read->bytes;
+    const Result<void> replaced = replaceCollection(
+        image, c, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    if (!replaced) {
+        prompts_.report(replaced.error());
+        return;
+    }
     if (resetList_) resetList_();
 }
 
@@ -71,13 +73,14 @@ void SlotFileCommands::saveCollection(Collection c) {
                   });
 }
 
-void SlotFileCommands::saveAndReport(const FileDialogSpec& spec, const QString& lead,
-                                     const std::function<QString(const FlashState& image, const QString& path)>& write) {
+void SlotFileCommands::saveAndReport(
+    const FileDialogSpec& spec, const QString& lead,
+    const std::function<Result<void>(const FlashState& image, const QString& path)>& write) {
     const QString path = fileDialogs->SaveDialog.saveFile(prompts_, spec);
     if (path.isEmpty()) return;
-    const QString failure = write(hooks_.image(), path);  // with an edit of the last 250 ms
-    if (!failure.isEmpty()) {
-        prompts_.error(writeErrorText(path, failure));
+    const Result<void> written = write(hooks_.image(), path);  // with an edit of the last 250 ms
+    if (!written) {
+        prompts_.error(writeErrorText(path, written.error()));
         return;
     }
     prompts_.report(fileReportText(lead, path));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editors/collections.h"
+#include "image/result.h"
 #include "interfaces/editorhooks.h"
 #include "interfaces/prompts.h"
 
@@ -43,10 +44,10 @@ protected:
     void openCollection(Collection c);
     // Save all: dialog, the array written whole, report.
     void saveCollection(Collection c);
-    // Shows the save dialog; on OK runs `write` with the image (empty on success, else the
-    // reason), then reports `lead` with the file or the failure.
+    // Shows the save dialog; on OK runs `write` with the image, then reports `lead` with the
+    // file or the failure.
     void saveAndReport(const FileDialogSpec& spec, const QString& lead,
-                       const std::function<QString(const FlashState& image, const QString& path)>& write);
+                       const std::function<Result<void>(const FlashState& image, const QString& path)>& write);
 
     EditorHooks& hooks_;
     Prompts& prompts_;

@@ -35,9 +35,9 @@ void Allfontstofile1Click(EditorHooks& hooks, Prompts& prompts, FontFileDialogs&
 }
 
 void ExportFont2File(const FlashState& s, Prompts& prompts, const QString& name) {
-    const QString failure = writeAllFontsFile(s, name);
-    if (!failure.isEmpty()) {
-        prompts.error(writeErrorText(name, failure));
+    const Result<void> written = writeAllFontsFile(s, name);
+    if (!written) {
+        prompts.error(writeErrorText(name, written.error()));
         return;
     }
     prompts.report(fileReportText(QStringLiteral("Fonts saved to file "), name));
@@ -52,12 +52,12 @@ void FiletoFonts1Click(EditorHooks& hooks, Prompts& prompts, FontFileDialogs& di
 
 void ImportFile2Font(EditorHooks& hooks, Prompts& prompts, const QString& name) {
     // The refresh below reloads every editor from the image, so their edits go in first.
-    const ImageRead r = readAllFontsFile(hooks.image(), name);
-    if (r.status == ImageRead::Failed) {
-        prompts.error(readErrorText(name, r.error));
+    const Result<ImageRead> r = readAllFontsFile(hooks.image(), name);
+    if (!r) {
+        prompts.error(readErrorText(name, r.error()));
         return;
     }
-    if (r.status == ImageRead::WrongSize) {
+    if (r->wrongSize) {
         prompts.report(
             QStringLiteral("I don't think it was correct flash. Sorry. Try another file or other color type."));
         return;

@@ -8,20 +8,20 @@
 
 namespace vorn {
 
-QString writeAllFontsFile(const FlashState& s, const QString& path) {
-    if (activeImageBytes(s).empty()) return QStringLiteral("no image is active");
+Result<void> writeAllFontsFile(const FlashState& s, const QString& path) {
+    if (activeImageBytes(s).empty()) return fail(QStringLiteral("no image is active"));
     const auto all = std::make_unique<sfonts>();
     copyActiveFontsTo(s, *all);
     return writeFileSafely(path, recordBytes(*all));
 }
 
-ImageRead readAllFontsFile(FlashState& s, const QString& path) {
-    ImageRead r = readImageFile(path, kAllFontsFileSize);
-    if (r.status == ImageRead::Ok) {
+Result<ImageRead> readAllFontsFile(FlashState& s, const QString& path) {
+    Result<ImageRead> r = readImageFile(path, kAllFontsFileSize);
+    if (r && !r->wrongSize) {
         const auto all = std::make_unique<sfonts>();
-        std::memcpy(all.get(), r.bytes.constData(), kAllFontsFileSize);
+        std::memcpy(all.get(), r->bytes.constData(), kAllFontsFileSize);
         copyFontsToActive(*all, s);
-        r.bytes.clear();
+        r->bytes.clear();
     }
     return r;
 }

@@ -4,6 +4,7 @@
 
 #include "image/flashstate.h"
 #include "image/imagefiles.h"
+#include "image/result.h"
 
 #include <QString>
 
@@ -14,12 +15,11 @@ namespace vorn {
 inline constexpr std::size_t kAllFontsFileSize = sizeof(sfonts);
 
 // Writes every bank of the active image as an all-fonts file, through a save file.
-// Empty on success, else the reason.
-QString writeAllFontsFile(const FlashState& s, const QString& path);
+Result<void> writeAllFontsFile(const FlashState& s, const QString& path);
 
 // Reads an all-fonts file over the banks of the active image. Only a file of exactly
-// kAllFontsFileSize bytes is taken; WrongSize and Failed (reason in `error`) change
+// kAllFontsFileSize bytes is taken; a file of another size and a failed read change
 // nothing. The returned bytes are not kept.
-ImageRead readAllFontsFile(FlashState& s, const QString& path);
+Result<ImageRead> readAllFontsFile(FlashState& s, const QString& path);
 
 }  // namespace vorn

@@ -29,11 +29,13 @@ void storeInto(Font& bank, const GlyphPictures& pictures) {
 }
 
 template <class Font>
-bool storeSized(FlashState& s, int bank, const GlyphPictures& pictures) {
+Result<void> storeSized(FlashState& s, int bank, const GlyphPictures& pictures) {
     Font* banks = activeBanks<Font>(s);
-    if (!banks || bank < 0 || bank >= FontTraits<Font>::banks) return false;
+    if (!banks) return fail(QStringLiteral("the colour mode selects no image"));
+    if (bank < 0 || bank >= FontTraits<Font>::banks)
+        return fail(QStringLiteral("there is no font bank %1").arg(bank + 1));
     storeInto(banks[bank], pictures);
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -102,13 +104,13 @@ void FontImportModel::take(ImportSettings settings, GlyphPictures pictures, int 
     FontSize = size;
 }
 
-bool storeGlyphPictures(FlashState& s, int sizeIndex, int bank, const GlyphPictures& pictures) {
+Result<void> storeGlyphPictures(FlashState& s, int sizeIndex, int bank, const GlyphPictures& pictures) {
     switch (sizeIndex) {
     case 0: return storeSized<sfont8>(s, bank, pictures);
     case 1: return storeSized<sfont16>(s, bank, pictures);
     case 2: return storeSized<sfont32>(s, bank, pictures);
     case 3: return storeSized<sfont64>(s, bank, pictures);
-    default: return false;
+    default: return fail(QStringLiteral("there is no font size %1").arg(sizeIndex));
     }
 }
 

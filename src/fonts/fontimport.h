@@ -7,6 +7,7 @@
 #include "fonts/importsettings.h"
 #include "image/flashstate.h"
 #include "image/progress.h"
+#include "image/result.h"
 
 #include <QFont>
 #include <QImage>
@@ -67,7 +68,7 @@ private:
 
 // Replaces all N rows of all 256 glyphs of bank `bank` of size index 0..3 in the active
 // image with the pictures (a black pixel is a lit LED) and sets every glyph's width by the
-// glyph editor's rule. False, and nothing changed, for an invalid mode, size or bank.
-bool storeGlyphPictures(FlashState& s, int sizeIndex, int bank, const GlyphPictures& pictures);
+// glyph editor's rule. Refused, nothing changed, for an invalid mode, size or bank.
+Result<void> storeGlyphPictures(FlashState& s, int sizeIndex, int bank, const GlyphPictures& pictures);
 
 }  // namespace vorn

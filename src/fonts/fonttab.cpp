@@ -610,9 +610,9 @@ bool FontTab::loadInto(const char* filter, const char* ext, bool allBanks) {
     dialogs_.openFontName = path;
     const auto target = allBanks ? activeBankArrayBytes(state_, si_) : activeBankBytes(state_, si_, bank());
     // A short file replaces only its leading bytes, a long one is cut; a failed read changes nothing.
-    const QString failure = readIntoLeadingBytes(path, target);
-    if (!failure.isEmpty()) {
-        prompts_.error(readErrorText(path, failure));
+    const Result<void> read = readIntoLeadingBytes(path, target);
+    if (!read) {
+        prompts_.error(readErrorText(path, read.error()));
         return false;
     }
     edited() = false;
@@ -630,9 +630,10 @@ QString FontTab::saveFrom(const char* filter, const char* ext, bool allBanks) {
     if (path.isEmpty()) return {};
     dialogs_.saveFontName = path;
     const auto bytes = allBanks ? activeBankArrayBytes(state_, si_) : activeBankBytes(state_, si_, bank());
-    const QString failure = bytes.empty() ? QStringLiteral("no image is active") : writeFileSafely(path, bytes);
-    if (!failure.isEmpty()) {
-        prompts_.error(writeErrorText(path, failure));
+    const Result<void> written =
+        bytes.empty() ? Result<void>(fail(QStringLiteral("no image is active"))) : writeFileSafely(path, bytes);
+    if (!written) {
+        prompts_.error(writeErrorText(path, written.error()));
         return {};  // the flag stays: the edits are not on disk
     }
     edited() = false;

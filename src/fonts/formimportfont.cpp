@@ -384,14 +384,14 @@ void TFormImportFont::sbOpenFontsClick() {
     const QString path = prompts_.openFile(spec);
     ImportSettings settings = model_.Fonty;
     if (!path.isEmpty()) {
-        const ImageRead read = readFileHead(path, kIfntFileBytes);
-        if (read.status != ImageRead::Ok) {
+        const Result<QByteArray> read = readFileHead(path, kIfntFileBytes);
+        if (!read) {
             lastOpenName_ = path;
-            prompts_.error(readErrorText(path, read.error));
+            prompts_.error(readErrorText(path, read.error()));
             return;
         }
         applyIfntBytes(settings,
-                       {reinterpret_cast<const std::uint8_t*>(read.bytes.constData()), std::size_t(read.bytes.size())},
+                       {reinterpret_cast<const std::uint8_t*>(read->constData()), std::size_t(read->size())},
                        model_.Lang);
     }
     if (!renderAll(std::move(settings), model_.FontSize)) return;
@@ -414,10 +414,9 @@ void TFormImportFont::sbSaveFontsClick() {
     if (path.isEmpty()) return;
     lastSaveName_ = path;
     const QByteArray bytes = ifntBytes(model_.Fonty);
-    const QString reason =
-        writeFileSafely(path, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
-    if (!reason.isEmpty()) {
-        prompts_.error(writeErrorText(path, reason));
+    const Result<void> written = writeFileSafely(path, bytes);
+    if (!written) {
+        prompts_.error(writeErrorText(path, written.error()));
         return;
     }
     model_.ImportFont = false;

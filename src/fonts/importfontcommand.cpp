@@ -19,7 +19,7 @@ bool sbImportFontClick(FlashState& state, const FontSelection& selection, int si
     dialog.lFontSize->setText(QStringLiteral("%1x%1").arg(n));
     if (!dialog.showRendered()) return false;
     importEarly = true;
-    return storeGlyphPictures(state, sizeIndex, selection.EditFontBank[std::size_t(sizeIndex)], m.FontBmps);
+    return storeGlyphPictures(state, sizeIndex, selection.EditFontBank[std::size_t(sizeIndex)], m.FontBmps).ok();
 }
 
 }  // namespace vorn

@@ -71,19 +71,10 @@ void CopyToVornWLT(FlashState& s, bool fileOldExist) {
     copyContent(s.flashColorWLT, s.flashcolor);
 }
 
-bool readZrbFile(const QString& path, QByteArray& bytes, QString& reason) {
-    ImageRead r = readFileHead(path, sizeof(sflashMonoZRB));
-    if (r.status != ImageRead::Ok) {
-        reason = r.error;
-        return false;
-    }
-    bytes = std::move(r.bytes);
-    return true;
-}
+Result<QByteArray> readZrbFile(const QString& path) { return readFileHead(path, sizeof(sflashMonoZRB)); }
 
-bool writeZrbFile(const FlashState& s, const QString& path, QString& reason) {
-    reason = writeFileSafely(path, recordBytes(s.flashMonoZRB));
-    return reason.isEmpty();
+Result<void> writeZrbFile(const FlashState& s, const QString& path) {
+    return writeFileSafely(path, recordBytes(s.flashMonoZRB));
 }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "image/flashstate.h"
+#include "image/result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,10 +31,10 @@ void CopyZRBToVorn(FlashState& s);
 void CopyToVornWLT(FlashState& s, bool fileOldExist);
 
 // Reads at most one ZRB record's worth of bytes from the start of the file. No size
-// test: a shorter file gives fewer bytes. False with the reason when it cannot be read.
-bool readZrbFile(const QString& path, QByteArray& bytes, QString& reason);
+// test: a shorter file gives fewer bytes.
+Result<QByteArray> readZrbFile(const QString& path);
 // Writes flashMonoZRB whole through a temporary file, so a failed write leaves the
-// old file as it was. False with the reason.
-bool writeZrbFile(const FlashState& s, const QString& path, QString& reason);
+// old file as it was.
+Result<void> writeZrbFile(const FlashState& s, const QString& path);
 
 }  // namespace vorn

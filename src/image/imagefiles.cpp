@@ -40,43 +40,32 @@ QString fileReportText(const QString& lead, const QString& path) {
     return lead + fi.fileName() + QStringLiteral(", localized in ") + fi.absolutePath();
 }
 
-ImageRead readImageFile(const QString& path, std::size_t expectedSize) {
+Result<ImageRead> readImageFile(const QString& path, std::size_t expectedSize) {
+    Result<FileRead> f = readRegularFile(path, expectedSize, Longer::Refuse);
+    if (!f) return fail(f.error());
     ImageRead r;
-    FileRead f = readRegularFile(path, expectedSize, Longer::Refuse);
-    if (f.status == FileRead::Failed) {
-        r.error = f.error;
-        return r;
-    }
-    if (f.status == FileRead::TooLong || std::size_t(f.bytes.size()) != expectedSize) {
+    if (f->tooLong || std::size_t(f->bytes.size()) != expectedSize) {
         // A file of the right length that ends early has shrunk under the read.
-        if (f.status == FileRead::Ok && std::size_t(f.size) == expectedSize)
-            r.error = QStringLiteral("the file changed while it was read");
-        else
-            r.status = ImageRead::WrongSize;
+        if (!f->tooLong && std::size_t(f->size) == expectedSize)
+            return fail(QStringLiteral("the file changed while it was read"));
+        r.wrongSize = true;
         return r;
     }
-    r.bytes = std::move(f.bytes);
-    r.status = ImageRead::Ok;
+    r.bytes = std::move(f->bytes);
     return r;
 }
 
-ImageRead readFileHead(const QString& path, std::size_t maxBytes) {
-    ImageRead r;
-    FileRead f = readRegularFile(path, maxBytes, Longer::Cut);
-    if (f.status != FileRead::Ok) {
-        r.error = f.error;
-        return r;
-    }
-    r.bytes = std::move(f.bytes);
-    r.status = ImageRead::Ok;
-    return r;
+Result<QByteArray> readFileHead(const QString& path, std::size_t maxBytes) {
+    Result<FileRead> f = readRegularFile(path, maxBytes, Longer::Cut);
+    if (!f) return fail(f.error());
+    return std::move(f->bytes);
 }
 
-QString readIntoLeadingBytes(const QString& path, std::span<std::uint8_t> record) {
-    if (record.empty()) return QStringLiteral("there is nothing to read into");
-    const ImageRead r = readFileHead(path, record.size());
-    if (r.status != ImageRead::Ok) return r.error;
-    if (!r.bytes.isEmpty()) std::memcpy(record.data(), r.bytes.constData(), static_cast<std::size_t>(r.bytes.size()));
+Result<void> readIntoLeadingBytes(const QString& path, std::span<std::uint8_t> record) {
+    if (record.empty()) return fail(QStringLiteral("there is nothing to read into"));
+    const Result<QByteArray> bytes = readFileHead(path, record.size());
+    if (!bytes) return fail(bytes.error());
+    if (!bytes->isEmpty()) std::memcpy(record.data(), bytes->constData(), static_cast<std::size_t>(bytes->size()));
     return {};
 }
 

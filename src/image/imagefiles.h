@@ -1,6 +1,8 @@
 // Image files: the active record raw, recognised by its exact size alone.
 #pragma once
 
+#include "image/result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,20 +31,19 @@ QString proposedSaveName(const QString& flashFileName);
 // "<lead><file name>, localized in <folder>".
 QString fileReportText(const QString& lead, const QString& path);
 
+// A file read whole when it has the size asked for.
 struct ImageRead {
-    enum Status { Ok, WrongSize, Failed } status = Failed;
-    QByteArray bytes;  // the whole file when Ok
-    QString error;     // the reason when Failed
+    bool wrongSize = false;  // the file has another length; then no bytes
+    QByteArray bytes;        // the whole file
 };
 // Reads `path` when it is a regular file of exactly `expectedSize` bytes (see regularfile.h).
-ImageRead readImageFile(const QString& path, std::size_t expectedSize);
+Result<ImageRead> readImageFile(const QString& path, std::size_t expectedSize);
 
 // Reads at most `maxBytes` from the start of the regular file `path`, without a size test: a
-// shorter file gives fewer bytes. Ok or Failed.
-ImageRead readFileHead(const QString& path, std::size_t maxBytes);
+// shorter file gives fewer bytes.
+Result<QByteArray> readFileHead(const QString& path, std::size_t maxBytes);
 // Reads `path` over the leading bytes of `record` (a shorter file replaces only its
-// length, a longer one is cut). Empty on success, else the reason; on a failure the
-// record is unchanged.
-QString readIntoLeadingBytes(const QString& path, std::span<std::uint8_t> record);
+// length, a longer one is cut). On a failure the record is unchanged.
+Result<void> readIntoLeadingBytes(const QString& path, std::span<std::uint8_t> record);
 
 }  // namespace vorn

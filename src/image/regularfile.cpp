@@ -9,67 +9,56 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 namespace vorn {
 namespace {
 
-QString systemReason(int code) { return qt_error_string(code); }
+Failure systemFailure(int code) { return fail(qt_error_string(code)); }
 
-// Empty for a regular file, else why it is not read.
-QString kindReason(mode_t mode) {
+// Refuses what is not a regular file, saying what it is.
+Result<void> regularKind(mode_t mode) {
     if (S_ISREG(mode)) return {};
-    if (S_ISDIR(mode)) return QStringLiteral("it is a folder, not a file");
-    if (S_ISFIFO(mode)) return QStringLiteral("it is a named pipe, not a regular file");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a regular file");
-    if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
+    if (S_ISDIR(mode)) return fail(QStringLiteral("it is a folder, not a file"));
+    if (S_ISFIFO(mode)) return fail(QStringLiteral("it is a named pipe, not a regular file"));
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return fail(QStringLiteral("it is a device, not a regular file"));
+    if (S_ISSOCK(mode)) return fail(QStringLiteral("it is a socket, not a regular file"));
+    return fail(QStringLiteral("it is not a regular file"));
 }
 
 }  // namespace
 
-RegularFile::RegularFile(const QString& path) {
+Result<RegularFile> RegularFile::open(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     // The kind first, so that nothing is opened that could wait or never end; then again on the
     // open descriptor, in case the name was given to something else in between.
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        error_ = systemReason(errno);
-        return;
-    }
-    if (error_ = kindReason(st.st_mode); !error_.isEmpty()) return;
+    if (::stat(name.constData(), &st) != 0) return systemFailure(errno);
+    if (Result<void> kind = regularKind(st.st_mode); !kind) return fail(kind.error());
     int fd = -1;
     do fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        error_ = systemReason(errno);
-        return;
-    }
-    if (::fstat(fd, &st) != 0) {
-        error_ = systemReason(errno);
-        ::close(fd);
-        return;
-    }
-    if (error_ = kindReason(st.st_mode); !error_.isEmpty()) {
-        ::close(fd);
-        return;
-    }
-    fd_ = fd;
-    size_ = st.st_size;
+    if (fd < 0) return systemFailure(errno);
+    RegularFile file(fd, 0);  // closes fd on every way out
+    if (::fstat(fd, &st) != 0) return systemFailure(errno);
+    if (Result<void> kind = regularKind(st.st_mode); !kind) return fail(kind.error());
+    file.size_ = st.st_size;
+    return file;
 }
+
+RegularFile::RegularFile(RegularFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
 
 RegularFile::~RegularFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-qint64 RegularFile::read(char* buffer, qint64 n) {
-    if (fd_ < 0) return -1;
+Result<qint64> RegularFile::read(char* buffer, qint64 n) {
     qint64 got = 0;
     while (got < n) {
         const ssize_t k = ::read(fd_, buffer + got, std::size_t(std::min<qint64>(n - got, qint64(1) << 30)));
         if (k < 0) {
             if (errno == EINTR) continue;
-            error_ = systemReason(errno);
-            return -1;
+            return systemFailure(errno);
         }
         if (k == 0) break;
         got += k;
@@ -77,17 +66,14 @@ qint64 RegularFile::read(char* buffer, qint64 n) {
     return got;
 }
 
-FileRead readRegularFile(const QString& path, std::size_t limit, Longer longer, const Progress& progress) {
+Result<FileRead> readRegularFile(const QString& path, std::size_t limit, Longer longer, const Progress& progress) {
+    Result<RegularFile> file = RegularFile::open(path);
+    if (!file) return fail(file.error());
     FileRead r;
-    RegularFile file(path);
-    if (!file.isOpen()) {
-        r.error = file.error();
-        return r;
-    }
     const auto max = qint64(std::min<std::size_t>(limit, std::size_t(std::numeric_limits<qsizetype>::max() - 1)));
-    r.size = file.size();
+    r.size = file->size();
     if (longer == Longer::Refuse && r.size > max) {
-        r.status = FileRead::TooLong;
+        r.tooLong = true;
         return r;
     }
     // One byte past the limit tells a file that grew beyond it while it was read.
@@ -98,27 +84,20 @@ FileRead readRegularFile(const QString& path, std::size_t limit, Longer longer, 
     qint64 got = 0;
     while (true) {
         const qint64 asked = std::min(buf.size() - got, kChunk);
-        const qint64 n = file.read(buf.data() + got, asked);
-        if (n < 0) {
-            r.error = file.error();
-            return r;
-        }
-        got += n;
-        if (!goOn(progress, got, std::max(r.size, got))) {
-            r.error = QStringLiteral("the read was cancelled");
-            return r;
-        }
-        if (n < asked || got == want) break;
+        const Result<qint64> n = file->read(buf.data() + got, asked);
+        if (!n) return fail(n.error());
+        got += *n;
+        if (!goOn(progress, got, std::max(r.size, got))) return fail(QStringLiteral("the read was cancelled"));
+        if (*n < asked || got == want) break;
         if (got == buf.size()) buf.resize(std::min(want, 2 * buf.size()));
     }
     if (got > max) {
-        r.status = FileRead::TooLong;
+        r.tooLong = true;
         r.size = got;
         return r;
     }
     buf.truncate(got);
     r.bytes = std::move(buf);
-    r.status = FileRead::Ok;
     return r;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "image/progress.h"
+#include "image/result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,26 +14,25 @@
 
 namespace vorn {
 
-// A regular file open for reading, or the reason it could not be opened.
+// A regular file open for reading.
 class RegularFile {
 public:
-    explicit RegularFile(const QString& path);
+    // Opens `path` when it is a regular file; else why not, a reason to follow a file name.
+    static Result<RegularFile> open(const QString& path);
+    RegularFile(RegularFile&& other) noexcept;
+    RegularFile& operator=(RegularFile&&) = delete;
     ~RegularFile();
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
-    // Why it is not open, or why the last read failed: a reason to follow a file name.
-    const QString& error() const { return error_; }
     // The length the file had when it was opened.
     qint64 size() const { return size_; }
-    // Reads up to n bytes, fewer only at the end of the file; -1 when the system fails.
-    qint64 read(char* buffer, qint64 n);
+    // Reads up to n bytes, fewer only at the end of the file; or the system's reason.
+    Result<qint64> read(char* buffer, qint64 n);
 
 private:
+    RegularFile(int fd, qint64 size) : fd_(fd), size_(size) {}
+
     int fd_ = -1;
     qint64 size_ = 0;
-    QString error_;
 };
 
 // What a read does with a file longer than its limit: takes the first bytes, or refuses it
@@ -40,14 +40,14 @@ private:
 enum class Longer { Cut, Refuse };
 
 struct FileRead {
-    enum Status { Ok, TooLong, Failed } status = Failed;
-    QByteArray bytes;  // Ok: the file's bytes, at most the limit
-    qint64 size = 0;   // the length when opened; when TooLong, at least the limit + 1
-    QString error;     // Failed: the reason
+    QByteArray bytes;      // the file's bytes, at most the limit; none when tooLong
+    qint64 size = 0;       // the length when opened; when tooLong, at least the limit + 1
+    bool tooLong = false;  // Longer::Refuse and the file is longer than the limit
 };
 
 // Reads at most `limit` bytes of the regular file at `path`, telling `progress` the bytes read of
 // the file's length; a read it stops fails.
-FileRead readRegularFile(const QString& path, std::size_t limit, Longer longer, const Progress& progress = {});
+Result<FileRead> readRegularFile(const QString& path, std::size_t limit, Longer longer,
+                                 const Progress& progress = {});
 
 }  // namespace vorn

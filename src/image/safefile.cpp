@@ -13,7 +13,7 @@ namespace vorn {
 
 namespace {
 
-QString errnoText(int err) { return qt_error_string(err); }
+Failure systemFailure(int err) { return fail(qt_error_string(err)); }
 
 // Closes a descriptor once; close() reports late write errors (NFS, FUSE, vfat).
 class Fd {
@@ -76,34 +76,35 @@ void keepOwnerAndMode(int fd, const struct stat& old) {
 }
 
 // The rename itself must reach the device too; some filesystems cannot sync a folder.
-bool syncFolder(const QByteArray& dir) {
+Result<void> syncFolder(const QByteArray& dir) {
     Fd fd(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return false;
-    return ::fsync(fd.get()) == 0 || errno == EINVAL || errno == ENOTSUP;
+    if (fd.get() < 0) return systemFailure(errno);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return systemFailure(errno);
+    return {};
 }
 
 }  // namespace
 
-QString writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes) {
+Result<void> writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes) {
     const QFileInfo target = targetOf(path);
     const QByteArray file = QFile::encodeName(target.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(target.absolutePath());
 
     struct stat old {};
     const bool replacing = ::stat(file.constData(), &old) == 0;
-    if (!replacing && errno != ENOENT) return errnoText(errno);
+    if (!replacing && errno != ENOENT) return systemFailure(errno);
     if (replacing) {
-        if (S_ISDIR(old.st_mode)) return errnoText(EISDIR);
+        if (S_ISDIR(old.st_mode)) return systemFailure(EISDIR);
         // A pipe or a device would be swapped for a plain file.
-        if (!S_ISREG(old.st_mode)) return QStringLiteral("Not a regular file");
+        if (!S_ISREG(old.st_mode)) return fail(QStringLiteral("Not a regular file"));
         // A file the user may not change stays as it is, even in a folder the user may change.
-        if (::access(file.constData(), W_OK) != 0) return errnoText(errno);
+        if (::access(file.constData(), W_OK) != 0) return systemFailure(errno);
     }
 
     QByteArray temp;
     // Private until it has the old file's mode; a new file gets the usual one (umask).
     Fd fd(createTemporary(folder, QFile::encodeName(target.fileName()), replacing ? 0600 : 0666, temp));
-    if (fd.get() < 0) return errnoText(errno);
+    if (fd.get() < 0) return systemFailure(errno);
     if (replacing) keepOwnerAndMode(fd.get(), old);
     int err = 0;
     if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) err = errno;
@@ -111,13 +112,13 @@ QString writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes
     if (!err && ::rename(temp.constData(), file.constData()) != 0) err = errno;
     if (err) {
         ::unlink(temp.constData());
-        return errnoText(err);
+        return systemFailure(err);
     }
-    if (!syncFolder(folder)) return errnoText(errno);
+    if (Result<void> synced = syncFolder(folder); !synced) return synced;
     struct stat written {};
-    if (::stat(file.constData(), &written) != 0) return errnoText(errno);
+    if (::stat(file.constData(), &written) != 0) return systemFailure(errno);
     if (std::uint64_t(written.st_size) != bytes.size())
-        return QStringLiteral("the file has %1 bytes instead of %2").arg(written.st_size).arg(bytes.size());
+        return fail(QStringLiteral("the file has %1 bytes instead of %2").arg(written.st_size).arg(bytes.size()));
     return {};
 }
 

@@ -3,6 +3,8 @@
 // new file renamed over the target: a failure at any point leaves the old file whole.
 #pragma once
 
+#include "image/result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,10 +14,10 @@
 namespace vorn {
 
 // Writes `bytes` as the whole file `path`. An existing file keeps its permissions (and,
-// where allowed, its owner); a link is followed, so the file it names is replaced. Empty
-// on success, else the reason in the system's words ("No space left on device").
-QString writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes);
-inline QString writeFileSafely(const QString& path, const QByteArray& bytes) {
+// where allowed, its owner); a link is followed, so the file it names is replaced. A failure
+// gives the reason in the system's words ("No space left on device").
+Result<void> writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes);
+inline Result<void> writeFileSafely(const QString& path, const QByteArray& bytes) {
     return writeFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                            static_cast<std::size_t>(bytes.size())));
 }

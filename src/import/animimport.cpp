@@ -24,10 +24,12 @@ QString dimText(QSize size, int frames) {
     return QStringLiteral("%1 x %2 pixels, %3 frames").arg(size.width()).arg(size.height()).arg(frames);
 }
 
-QString okMessage(const AnimRange& range) {
+Result<void> okCheck(const AnimRange& range) {
     const int n = range.count();
-    if (n < kImportMinFrames) return QStringLiteral("Imported frames of animation is too small. Minimum is 2 frames.");
-    if (n > kImportMaxFrames) return QStringLiteral("Imported frames of animation is too large. Maximum is 50 frames.");
+    if (n < kImportMinFrames)
+        return fail(QStringLiteral("Imported frames of animation is too small. Minimum is 2 frames."));
+    if (n > kImportMaxFrames)
+        return fail(QStringLiteral("Imported frames of animation is too large. Maximum is 50 frames."));
     return {};
 }
 
@@ -55,17 +57,24 @@ void writeSlot(Slot& slot, GifAnimation& gif, const AnimRange& range, const Anim
 
 }  // namespace
 
-bool ImportAnimation(GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings, FlashState& s,
-                     int Anim) {
-    if (!okMessage(range).isEmpty() || range.start < 1 || range.koniec > gif.frameCount()) return false;
+Result<void> ImportAnimation(GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings,
+                             FlashState& s, int Anim) {
+    if (Result<void> checked = okCheck(range); !checked) return checked;
+    if (range.start < 1 || range.koniec > gif.frameCount())
+        return fail(QStringLiteral("frames %1 to %2 are not all in the GIF").arg(range.start).arg(range.koniec));
     const QSize size = settings.size;
-    if (size.width() < 8 || size.width() > 64 || size.height() < 8 || size.height() > 32) return false;
-    if (gif.compositionArea(settings.crop).isNull()) return false;
-    bool written = false;
+    if (size.width() < 8 || size.width() > 64 || size.height() < 8 || size.height() > 32)
+        return fail(QStringLiteral("%1 x %2 pixels is not within 8 x 8 to 64 x 32").arg(size.width()).arg(size.height()));
+    if (gif.compositionArea(settings.crop).isNull())
+        return fail(QStringLiteral("the crop area misses the GIF's screen"));
+    Result<void> written = fail(QStringLiteral("the colour mode selects no image"));
     withActiveImage(s, [&](auto& img) {
-        if (Anim < 0 || Anim >= int(std::size(img.anim))) return;
+        if (Anim < 0 || Anim >= int(std::size(img.anim))) {
+            written = fail(QStringLiteral("there is no animation slot %1").arg(Anim + 1));
+            return;
+        }
         writeSlot(img.anim[Anim], gif, range, settings, s.VornColor, s.VornMask);
-        written = true;
+        written = Result<void>();
     });
     return written;
 }

@@ -20,11 +20,12 @@
 //    40 ms source := fullFrameArea(klatka, crop), convert, klatka := nextPreviewFrame(klatka).
 //  - A cut of the crop box: crop := (offsetX + aRect.left, offsetY + aRect.top, aRect's size);
 //    LDim while cropping and after: dimText(the selection's size, count()).
-//  - OK: a non-empty okMessage(range) is shown and the dialog stays. Else it closes, and with a
+//  - OK: okCheck(range)'s refusal is shown and the dialog stays. Else it closes, and with a
 //    GIF: ImportAnimation(gif, range, {crop, bars, brightness, dithering}, state, Anim).
 #pragma once
 
 #include "image/flashstate.h"
+#include "image/result.h"
 #include "import/gifanimation.h"
 
 #include <QRect>
@@ -65,9 +66,8 @@ inline bool canPlay(int frames) { return frames >= 2; }
 // "W x H pixels, n frames".
 QString dimText(QSize size, int frames);
 
-// OK's check: the message to show when the range has fewer than 2 or more than 50 frames, else
-// an empty string.
-QString okMessage(const AnimRange& range);
+// OK's check: refuses a range of fewer than 2 or more than 50 frames with the message to show.
+Result<void> okCheck(const AnimRange& range);
 
 // What the dialog hands to the import.
 struct AnimImportSettings {
@@ -83,10 +83,10 @@ struct AnimImportSettings {
 // into a staging record of the mode.
 // The staging record then replaces the slot whole: sizeX, sizeY = size, frames = count, the
 // slot's rate kept, frames 0..count-1 the imported ones, frames count..49 cleared to dark.
-// Returns false and leaves the slot untouched for a mode outside 0..2, a slot outside the mode's
-// list, a range that okMessage refuses or that leaves the GIF, a size outside 8..64 x 8..32 or a
-// crop area that misses the logical screen.
-bool ImportAnimation(GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings, FlashState& s,
-                     int Anim);
+// Refused, with the slot untouched, for a mode outside 0..2, a slot outside the mode's list, a
+// range that okCheck refuses (with its message) or that leaves the GIF, a size outside
+// 8..64 x 8..32 or a crop area that misses the logical screen.
+Result<void> ImportAnimation(GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings,
+                             FlashState& s, int Anim);
 
 }  // namespace vorn

@@ -1,34 +1,18 @@
 #include "import/convert.h"
 
 #include "image/bitmap.h"
+#include "image/extended.h"
 #include "image/flashstate.h"
 #include "import/dither.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 #include <limits>
 #include <utility>
 
-#ifdef __FAST_MATH__
-#error "-ffast-math changes the import arithmetic"
-#endif
-static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double required");
-static_assert(FLT_EVAL_METHOD == 0, "SSE math required, not -mfpmath=387");
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit pixels are read as the bytes B, G, R, A");
 
 namespace vorn {
 namespace {
-
-using Ext = long double;  // x87 extended: 64-bit significand
-
-// Nearest integer, ties to even, of the extended value itself: the long double overload
-// (the C ::rint would first round to double). rint is nearbyint without the library call
-// that saves the FPU state; both round in the default mode, to nearest, ties to even.
-Ext roundEven(Ext v) { return std::rint(v); }
-
-// An extended quotient stored in a double.
-double storedQuotient(Ext a, Ext b) { return static_cast<double>(a / b); }
 
 // The source positions origin .. origin + size - 1 clamped to 0 .. len - 1: `inside` of them
 // start at `first`, the remaining `repeats` are the last position again.

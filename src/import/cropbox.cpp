@@ -1,6 +1,7 @@
 #include "import/cropbox.h"
 
 #include "image/bitmap.h"
+#include "image/extended.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,9 +44,9 @@ void dragEdges(int& lo, int& hi, int step, int limit, bool loCaught, bool hiCaug
 
 int mapAxis(int viewLen, int pictureLen, int pos) {
     if (pictureLen <= 0) return 0;
-    const float scale = float(static_cast<long double>(viewLen) / pictureLen);
+    const float scale = storedQuotient<float>(viewLen, pictureLen);
     if (!(scale > 0)) return 0;  // a view shrunk to nothing
-    const float r = float(static_cast<long double>(pos) / scale);
+    const float r = storedQuotient<float>(pos, scale);
     return int(std::nearbyint(std::clamp(r, -kPositionBound, kPositionBound)));
 }
 

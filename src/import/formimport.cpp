@@ -63,7 +63,7 @@ void TFormImport::btnImportPictureClick() {
     if (path.isEmpty()) return;
 
     const PictureExt ext = pictureExtOf(extensionOf(path));
-    std::optional<PictureLoad> load;
+    std::optional<Result<PictureLoad>> load;
     if (ext != PictureExt::None) {
         load = runLongWork(this, QStringLiteral("Loading picture \"%1\"...").arg(QFileInfo(path).fileName()),
                            [&](const Progress& progress) { return loadPictureFile(path, kImportBudget, progress); });
@@ -72,13 +72,14 @@ void TFormImport::btnImportPictureClick() {
     takeFileNames(path);
     QString warning;
     if (load) {
-        if (!load->ok()) {
+        if (!*load) {
             // Nothing changes: the picture, the destination and the labels stay as they were.
-            prompts_.error(readErrorText(fullname, load->error));
+            prompts_.error(readErrorText(fullname, load->error()));
             return;
         }
-        setSource(std::move(load->picture));
-        warning = load->warning;
+        PictureLoad& loaded = load->value();
+        setSource(std::move(loaded.picture));
+        warning = loaded.warning;
         MakeBestView();
     }
     ConvertImportToDest();

@@ -165,7 +165,7 @@ bool TFormImportAnim::ShowModals(int Anim) {
         settings.size = QSize(sbWidth->value(), sbHeight->value());
         settings.bright = sbBright->value();
         settings.dither = cbDither->isChecked();
-        written = ImportAnimation(*gif_, range_, settings, flash_, Anim);
+        written = ImportAnimation(*gif_, range_, settings, flash_, Anim).ok();
     }
     // The frames and the composition may take many megabytes: they are not kept until the
     // next opening.
@@ -183,7 +183,7 @@ void TFormImportAnim::btnImportPictureClick() {
     if (path.isEmpty()) return;
 
     const bool isGif = pictureExtOf(extensionOf(path)) == PictureExt::Gif;
-    std::optional<GifLoad> load;
+    std::optional<Result<GifLoad>> load;
     if (isGif) {
         load = runLongWork(this, QStringLiteral("Loading animation \"%1\"...").arg(QFileInfo(path).fileName()),
                            [&](const Progress& progress) { return LoadGIF(path, kImportBudget, progress); });
@@ -192,13 +192,14 @@ void TFormImportAnim::btnImportPictureClick() {
     takeFileNames(path);
     QString notice;
     if (load) {
-        if (!load->gif) {
+        if (!*load) {
             // Nothing changes: the GIF, the range, the pictures and the labels stay as they were.
-            prompts_.error(readErrorText(fullname, load->error));
+            prompts_.error(readErrorText(fullname, load->error()));
             return;
         }
-        notice = load->notice;
-        gif_ = std::move(load->gif);
+        GifLoad& loaded = load->value();
+        notice = loaded.notice;
+        gif_ = std::move(loaded.gif);
         thumbSize_ = gif_->thumbSize();
         setStripGeometry();
         range_ = AnimRange::whole(gif_->frameCount());
@@ -330,9 +331,8 @@ void TFormImportAnim::cropCut(const QRect& cut) {
 }
 
 void TFormImportAnim::btnOKClick() {
-    const QString refusal = okMessage(range_);
-    if (!refusal.isEmpty()) {
-        prompts_.report(refusal);
+    if (const Result<void> checked = okCheck(range_); !checked) {
+        prompts_.report(checked.error());
         return;
     }
     Timer->stop();

@@ -1,6 +1,7 @@
 #include "import/gifanimation.h"
 
 #include "image/bitmap.h"
+#include "image/extended.h"
 #include "image/regularfile.h"
 #include "import/convert.h"
 #include "import/giflzw.h"
@@ -18,19 +19,19 @@ namespace vorn {
 // ---- thumbnail size ------------------------------------------------------------------------
 
 QSize thumbnailSize(QSize screen, bool* shrunk) {
-    using Ext = long double;  // quotients carry a 64-bit significand; r is stored in single
+    // The quotients are extended; r is stored in single.
     int width = screen.width(), height = screen.height();
     bool steps = false;
     if (width > kThumbMaxWidth) {
-        const float r = float(Ext(width) / kThumbMaxWidth);
+        const float r = storedQuotient<float>(width, kThumbMaxWidth);
         width = kThumbMaxWidth;
-        height = int(std::rint(Ext(height) / r));
+        height = int(roundEven(Ext(height) / r));
         steps = true;
     }
     if (height > kThumbMaxHeight) {
-        const float r = float(Ext(height) / kThumbMaxHeight);
+        const float r = storedQuotient<float>(height, kThumbMaxHeight);
         height = kThumbMaxHeight;
-        width = int(std::rint(Ext(width) / r));
+        width = int(roundEven(Ext(width) / r));
         steps = true;
     }
     if (shrunk) *shrunk = steps;
@@ -178,11 +179,12 @@ int readInput(GifFileType* gif, GifByteType* buf, int n) {
     if (n <= 0) return 0;
     qint64 got = 0;
     if (in->file) {
-        got = in->file->read(reinterpret_cast<char*>(buf), n);
-        if (got < 0) {
-            in->fileError = in->file->error();
+        const Result<qint64> read = in->file->read(reinterpret_cast<char*>(buf), n);
+        if (!read) {
+            in->fileError = read.error();
             return 0;
         }
+        got = *read;
     } else {
         got = qint64(std::min<std::size_t>(std::size_t(n), in->bytes.size()));
         if (got > 0) std::memcpy(buf, in->bytes.data(), std::size_t(got));
@@ -237,19 +239,19 @@ public:
     GifReader(Input& in, std::int64_t budget, const Progress& progress)
         : in_(in), budget_(budget), progress_(progress) {}
 
-    GifLoad read() {
+    Result<GifLoad> read() {
         GifLoad out;
         int err = 0;
         GifHandle gif(DGifOpen(&in_, readInput, &err));
-        if (!gif) return refuse(decodeReason(err));
+        if (!gif) return fail(decodeReason(err));
 
         const QSize screen(gif->SWidth, gif->SHeight);
         if (screen.isEmpty())
-            return refuse(QStringLiteral("the GIF's logical screen is %1 x %2 pixels")
+            return fail(QStringLiteral("the GIF's logical screen is %1 x %2 pixels")
                                    .arg(screen.width()).arg(screen.height()));
         used_ = GifAnimation::screenBytes(screen);
         if (used_ > budget_)
-            return refuse(QStringLiteral("the GIF's logical screen of %1 x %2 pixels would need %3, more than the "
+            return fail(QStringLiteral("the GIF's logical screen of %1 x %2 pixels would need %3, more than the "
                                          "%4 an import may use")
                               .arg(screen.width()).arg(screen.height())
                               .arg(megabytes(used_), megabytes(budget_)));
@@ -257,18 +259,18 @@ public:
         anim_.reset(new GifAnimation);
         anim_->composition_ = QImage(screen, kBitmapFormat);
         if (anim_->composition_.isNull())
-            return refuse(QStringLiteral("there is not enough memory for a %1 x %2 picture")
+            return fail(QStringLiteral("there is not enough memory for a %1 x %2 picture")
                                    .arg(screen.width()).arg(screen.height()));
         fillBackground(anim_->composition_, backgroundOf(gif.get()));
         anim_->thumbSize_ = thumbnailSize(screen, &anim_->thumbsShrunk_);
         if (!startThumbnails())
-            return refuse(QStringLiteral("there is not enough memory for the frames' thumbnails"));
+            return fail(QStringLiteral("there is not enough memory for the frames' thumbnails"));
 
         QString stop;  // why reading ended before the trailer, if it did
         Control control;
         for (bool more = true; more && stop.isEmpty();) {
             if (!goOn(progress_, in_.read, std::max(in_.length, in_.read)))
-                return refuse(QStringLiteral("the load was cancelled"));
+                return fail(QStringLiteral("the load was cancelled"));
             GifRecordType type = UNDEFINED_RECORD_TYPE;
             if (DGifGetRecordType(gif.get(), &type) != GIF_OK) {
                 // Ending at a record boundary is only a missing trailer; anything else is damage.
@@ -287,7 +289,10 @@ public:
                     stop = damage(gif.get());
                     break;
                 }
-                if (!readFrame(gif.get(), control.transparent, stop)) break;
+                if (const Result<void> frame = readFrame(gif.get(), control.transparent); !frame) {
+                    stop = frame.error();
+                    break;
+                }
                 control = {};  // a control block covers the one image after it
                 break;
             case EXTENSION_RECORD_TYPE:
@@ -299,11 +304,11 @@ public:
         }
 
         const int n = anim_->frameCount();
-        if (n == 0) return refuse(stop.isEmpty() ? QStringLiteral("the GIF holds no frame") : stop);
+        if (n == 0) return fail(stop.isEmpty() ? QStringLiteral("the GIF holds no frame") : stop);
         if (n == 1)
-            return refuse(stop.isEmpty() ? QStringLiteral("the GIF holds a single frame, and an animation "
-                                                               "needs at least 2")
-                                              : stop);
+            return fail(stop.isEmpty() ? QStringLiteral("the GIF holds a single frame, and an animation "
+                                                             "needs at least 2")
+                                            : stop);
         if (!stop.isEmpty())
             out.notice = QStringLiteral("Only the first %1 frames of the GIF were loaded: %2.").arg(n).arg(stop);
         anim_->frames_.shrink_to_fit();
@@ -312,12 +317,6 @@ public:
     }
 
 private:
-    static GifLoad refuse(const QString& reason) {
-        GifLoad out;
-        out.error = reason;
-        return out;
-    }
-
     QString decodeReason(int code) const {
         if (!in_.fileError.isEmpty()) return in_.fileError;
         if (code == D_GIF_ERR_NOT_GIF_FILE) return QStringLiteral("it is not a GIF file");
@@ -399,9 +398,9 @@ private:
         return l;
     }
 
-    // Reads the image whose header was just read; false (with `stop` set) when it is damaged
-    // or would pass the budget, and then the frame is not kept.
-    bool readFrame(GifFileType* gif, int transparent, QString& stop) {
+    // Reads the image whose header was just read; refused when it is damaged or would pass the
+    // budget, and then the frame is not kept.
+    Result<void> readFrame(GifFileType* gif, int transparent) {
         const GifImageDesc& d = gif->Image;
         GifAnimation::Frame f;
         const QRect whole(d.Left, d.Top, d.Width, d.Height);
@@ -415,22 +414,19 @@ private:
             std::int64_t(l.size + (l.direct ? kGifLzwSlack : 0) + partBytes(thumb.kept) + sizeof(GifAnimation::Colours) +
                          sizeof(GifAnimation::Frame) + sizeof(GifAnimation::ThumbPart));
         const std::int64_t need = used_ + kept + std::int64_t(std::max(l.scratch, rows_.capacity()) + data_.capacity());
-        if (need > budget_) {
-            stop = overBudget(need);
-            return false;
-        }
-        int codeSize = 0;
-        if (!readImageData(gif, !f.rect.isEmpty(), need, codeSize, stop)) return false;
+        if (need > budget_) return fail(overBudget(need));
+        const Result<int> codeSize = readImageData(gif, !f.rect.isEmpty(), need);
+        if (!codeSize) return fail(codeSize.error());
         GifAnimation::Colours colour;
-        fillColours(gif, transparent, codeSize, colour);
+        fillColours(gif, transparent, *codeSize, colour);
         const bool sameColours = lastColours_ && std::equal(colour.begin(), colour.end(), lastColours_);
-        if (!f.rect.isEmpty() && !decodeFrame(d, codeSize, l, f, stop)) return false;
+        if (!f.rect.isEmpty()) {
+            Result<void> decoded = decodeFrame(d, *codeSize, l, f);
+            if (!decoded) return decoded;
+        }
         if (!sameColours) {
             auto* table = reinterpret_cast<std::uint32_t*>(anim_->store_.take(sizeof(colour)));
-            if (!table) {
-                stop = QStringLiteral("there is not enough memory for more frames");
-                return false;
-            }
+            if (!table) return fail(QStringLiteral("there is not enough memory for more frames"));
             std::copy(colour.begin(), colour.end(), table);
             lastColours_ = table;
             ++anim_->colourTables_;
@@ -439,61 +435,47 @@ private:
         anim_->frames_.push_back(f);
         if (!addThumbnail(thumb)) {
             anim_->frames_.pop_back();
-            stop = QStringLiteral("there is not enough memory for more frames");
-            return false;
+            return fail(QStringLiteral("there is not enough memory for more frames"));
         }
         used_ += kept - (sameColours ? std::int64_t(sizeof(colour)) : 0);
-        return true;
+        return {};
     }
 
     // The compressed data of the current image, its sub-blocks back to back in data_ (or passed
-    // over when not kept), and its LZW code size. `need` counts data_ as it is; while it grows,
+    // over when not kept); gives its LZW code size. `need` counts data_ as it is; while it grows,
     // its old and new buffers both count.
-    bool readImageData(GifFileType* gif, bool keep, std::int64_t need, int& codeSize, QString& stop) {
+    Result<int> readImageData(GifFileType* gif, bool keep, std::int64_t need) {
         GifByteType* block = nullptr;
         data_.clear();
-        if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) {
-            stop = damage(gif);
-            return false;
-        }
+        int codeSize = 0;
+        if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return fail(damage(gif));
         while (block) {
             if (keep) {
                 const std::size_t want = data_.size() + block[0], had = data_.capacity();
                 if (want > had) {
                     const std::size_t grown = std::max({want, 2 * had, std::size_t(64) << 10});
-                    if (need + std::int64_t(grown) > budget_) {
-                        stop = overBudget(need + std::int64_t(grown));
-                        return false;
-                    }
+                    if (need + std::int64_t(grown) > budget_) return fail(overBudget(need + std::int64_t(grown)));
                     data_.reserve(grown);
                     need += std::int64_t(grown - had);
                 }
                 data_.insert(data_.end(), block + 1, block + 1 + block[0]);
             }
-            if (DGifGetCodeNext(gif, &block) != GIF_OK) {
-                stop = damage(gif);
-                return false;
-            }
+            if (DGifGetCodeNext(gif, &block) != GIF_OK) return fail(damage(gif));
         }
-        return true;
+        return codeSize;
     }
 
-    bool decodeFrame(const GifImageDesc& d, int codeSize, const Layout& l, GifAnimation::Frame& f, QString& stop) {
+    Result<void> decodeFrame(const GifImageDesc& d, int codeSize, const Layout& l, GifAnimation::Frame& f) {
         std::uint8_t* pixels = anim_->store_.take(l.size + (l.direct ? kGifLzwSlack : 0));
-        if (!pixels) {
-            stop = QStringLiteral("there is not enough memory for more frames");
-            return false;
-        }
+        if (!pixels) return fail(QStringLiteral("there is not enough memory for more frames"));
         f.pixels = pixels;
         if (l.scratch > rows_.size()) {
             rows_ = {};  // freed first: the old rows and the new must not be held together
             rows_.resize(l.scratch);
         }
         std::uint8_t* out = l.direct ? pixels : rows_.data();
-        if (!decodeGifLzw(data_, codeSize, out, l.direct ? l.size : l.scratch - kGifLzwSlack)) {
-            stop = damaged(QStringLiteral("its image data cannot be decoded"));
-            return false;
-        }
+        if (!decodeGifLzw(data_, codeSize, out, l.direct ? l.size : l.scratch - kGifLzwSlack))
+            return fail(damaged(QStringLiteral("its image data cannot be decoded")));
         if (!l.direct) {
             const int cut = f.rect.left() - d.Left;
             for (int r = 0; r < l.rows; ++r) {
@@ -503,7 +485,7 @@ private:
                             rows_.data() + std::size_t(r) * std::size_t(d.Width) + cut, std::size_t(f.rect.width()));
             }
         }
-        return true;
+        return {};
     }
 
     // Thumbnails are worked out in thumb_ frame after frame: reduced from the composition
@@ -587,23 +569,19 @@ private:
     std::vector<std::uint8_t> rows_;  // decoded rows of an image not kept whole
 };
 
-GifLoad LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget, const Progress& progress) {
+Result<GifLoad> LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget, const Progress& progress) {
     Input in;
     in.bytes = bytes;
     in.length = std::int64_t(bytes.size());
     return GifReader(in, budget, progress).read();
 }
 
-GifLoad LoadGIF(const QString& path, std::int64_t budget, const Progress& progress) {
-    RegularFile file(path);
-    if (!file.isOpen()) {
-        GifLoad out;
-        out.error = file.error();
-        return out;
-    }
+Result<GifLoad> LoadGIF(const QString& path, std::int64_t budget, const Progress& progress) {
+    Result<RegularFile> file = RegularFile::open(path);
+    if (!file) return fail(file.error());
     Input in;
-    in.file = &file;
-    in.length = file.size();
+    in.file = &*file;
+    in.length = file->size();
     return GifReader(in, budget, progress).read();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "image/progress.h"
+#include "image/result.h"
 #include "import/blockstore.h"
 #include "import/importbudget.h"
 
@@ -104,10 +105,10 @@ private:
     bool thumbsShrunk_ = false;
 };
 
+// A GIF read. A refused one gives a reason to follow "Cannot read file ...: ".
 struct GifLoad {
-    std::unique_ptr<GifAnimation> gif;  // null when the GIF was refused
-    QString error;   // why it was refused: a reason to follow "Cannot read file ...: "
-    QString notice;  // loaded, but with frames left out the user should hear of (else empty)
+    std::unique_ptr<GifAnimation> gif;
+    QString notice;  // frames were left out that the user should hear of (else empty)
 };
 
 // LoadGIF: reads a GIF record by record, draws every frame onto a fresh composition (filled with
@@ -121,8 +122,8 @@ struct GifLoad {
 // ones draw nothing), indices beyond the colour table leave the pixel as it was, a frame without
 // any colour table is read as grey levels. `progress` hears of the bytes read of the file's
 // length after every block; when it says stop, the GIF is refused.
-GifLoad LoadGIF(const QString& path, std::int64_t budget = kImportBudget, const Progress& progress = {});
-GifLoad LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget = kImportBudget,
-                const Progress& progress = {});
+Result<GifLoad> LoadGIF(const QString& path, std::int64_t budget = kImportBudget, const Progress& progress = {});
+Result<GifLoad> LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget = kImportBudget,
+                        const Progress& progress = {});
 
 }  // namespace vorn

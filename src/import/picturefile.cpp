@@ -509,86 +509,64 @@ PictureNeed pictureNeed(QByteArrayView bytes) {
     return needOf(format, bytes, d.reader);
 }
 
-PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget, const Progress& progress) {
-    PictureLoad out;
-    if (bytes.isEmpty()) {
-        out.error = QStringLiteral("the file is empty");
-        return out;
-    }
+Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget, const Progress& progress) {
+    if (bytes.isEmpty()) return fail(QStringLiteral("the file is empty"));
     const PictureFormat format = sniffPictureFormat(bytes);
-    if (format == PictureFormat::Unknown) {
-        out.error = QStringLiteral("it is not a BMP, ICO, JPEG, PNG or GIF picture");
-        return out;
-    }
+    if (format == PictureFormat::Unknown) return fail(QStringLiteral("it is not a BMP, ICO, JPEG, PNG or GIF picture"));
     const QString word = formatWord(format);
     const QString cutShort = QStringLiteral("the file ends before its %1 picture does").arg(word);
     // JPEG and GIF decoders fill what is missing (grey, and transparent that comes out black);
     // other decoders may leave rows unwritten, so those files are refused before decoding.
     const bool complete = pictureComplete(format, bytes);
-    if (!complete && format != PictureFormat::Jpeg && format != PictureFormat::Gif) {
-        out.error = cutShort;
-        return out;
-    }
+    if (!complete && format != PictureFormat::Jpeg && format != PictureFormat::Gif) return fail(cutShort);
     Decoder d(bytes, format, progress);
     const PictureNeed need = needOf(format, bytes, d.reader);
-    out.headerSize = need.size;
-    if (bytes.size() + need.bytes > budget) {
-        out.error = needText(need.size, bytes.size() + need.bytes, budget);
-        return out;
-    }
+    if (bytes.size() + need.bytes > budget) return fail(needText(need.size, bytes.size() + need.bytes, budget));
     QImage img;
     bool read = false;
     {
         const AllocationLimit limit(budget - bytes.size());
         read = d.reader.read(&img) && !img.isNull();
     }
-    if (d.device.stopped()) {
-        out.error = QStringLiteral("the load was cancelled");
-        return out;
-    }
-    if (!read) {
-        out.error = complete ? QStringLiteral("its %1 picture cannot be decoded (%2)").arg(word, d.reader.errorString())
-                             : cutShort;
-        return out;
-    }
+    if (d.device.stopped()) return fail(QStringLiteral("the load was cancelled"));
+    if (!read)
+        return fail(complete ? QStringLiteral("its %1 picture cannot be decoded (%2)").arg(word, d.reader.errorString())
+                             : cutShort);
     // A header that stated less than the picture holds, or none that could be read: the need
     // scaled to what came out, at the most any format takes a pixel when unknown.
     const std::int64_t pixels = pixelsOf(img.width(), img.height());
     const std::int64_t stated = pixelsOf(need.size.width(), need.size.height());
     if (pixels > stated) {
         const std::int64_t used = bytes.size() + (stated > 0 ? need.bytes / stated * pixels : 12 * pixels);
-        if (used > budget) {
-            out.error = needText(img.size(), used, budget);
-            return out;
-        }
+        if (used > budget) return fail(needText(img.size(), used, budget));
     }
+    PictureLoad out;
+    out.headerSize = need.size;
     if (!complete)
         out.warning = cutShort + (format == PictureFormat::Jpeg ? QStringLiteral("; its missing part is grey")
                                                                 : QStringLiteral("; its missing part is black"));
+    const QSize size = img.size();
     out.picture = opaqueRgb32(std::move(img), format);
+    if (out.picture.isNull())  // the copy into 32-bit RGB found no memory
+        return fail(
+            QStringLiteral("there is not enough memory for a %1 x %2 picture").arg(size.width()).arg(size.height()));
     return out;
 }
 
-PictureLoad loadPictureFile(const QString& path, std::int64_t budget, const Progress& progress) {
+Result<PictureLoad> loadPictureFile(const QString& path, std::int64_t budget, const Progress& progress) {
     Progress reading, decoding;
     if (progress) {
         reading = [&](std::int64_t done, std::int64_t total) { return progress(done, 2 * total); };
         decoding = [&](std::int64_t done, std::int64_t total) { return progress(total + done, 2 * total); };
     }
     // Read whole before decoding: a file cut or rewritten meanwhile changes nothing decoded.
-    const FileRead file =
+    const Result<FileRead> file =
         readRegularFile(path, std::size_t(std::max<std::int64_t>(budget, 0)), Longer::Refuse, reading);
-    PictureLoad out;
-    if (file.status == FileRead::Failed) {
-        out.error = file.error;
-        return out;
-    }
-    if (file.status == FileRead::TooLong) {
-        out.error = QStringLiteral("the file is %1, more than the %2 an import may use")
-                        .arg(megabytes(file.size), megabytes(budget));
-        return out;
-    }
-    return decodePicture(file.bytes, budget, decoding);
+    if (!file) return fail(file.error());
+    if (file->tooLong)
+        return fail(QStringLiteral("the file is %1, more than the %2 an import may use")
+                        .arg(megabytes(file->size), megabytes(budget)));
+    return decodePicture(file->bytes, budget, decoding);
 }
 
 }  // namespace vorn

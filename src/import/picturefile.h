@@ -6,6 +6,7 @@
 #pragma once
 
 #include "image/progress.h"
+#include "image/result.h"
 #include "import/importbudget.h"
 
 #include <QByteArrayView>
@@ -39,17 +40,14 @@ struct PictureNeed {
 };
 PictureNeed pictureNeed(QByteArrayView bytes);
 
+// A loaded picture. A failed load gives a reason to follow a file name ("the file is empty").
 struct PictureLoad {
-    // 32-bit RGB (bytes blue, green, red, 0xFF), or null when the load failed.
+    // 32-bit RGB (bytes blue, green, red, 0xFF).
     QImage picture;
-    // Why the load failed: a reason to follow a file name ("the file is empty").
-    QString error;
-    // Set when the picture loaded but its file ends early: the missing part is filled in.
+    // Set when its file ends early: the missing part is filled in.
     QString warning;
     // The size the file's header states, when it could be read.
     QSize headerSize;
-
-    bool ok() const { return !picture.isNull(); }
 };
 
 // Decodes picture bytes. ICO and GIF pixels are laid on black (transparent pixels come out
@@ -57,10 +55,12 @@ struct PictureLoad {
 // pictures are turned upright as their orientation tag says. The bytes and their decoding together
 // stay within `budget`. `progress` hears of the bytes the decoder has taken; when it says stop,
 // the load fails.
-PictureLoad decodePicture(QByteArrayView bytes, std::int64_t budget = kImportBudget, const Progress& progress = {});
+Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget = kImportBudget,
+                                  const Progress& progress = {});
 // Reads the regular file into memory (never more than the budget allows) and decodes it as above;
 // a file that cannot be read gives its reason. `progress` counts the file twice: read, then decoded.
-PictureLoad loadPictureFile(const QString& path, std::int64_t budget = kImportBudget, const Progress& progress = {});
+Result<PictureLoad> loadPictureFile(const QString& path, std::int64_t budget = kImportBudget,
+                                    const Progress& progress = {});
 
 // False when the bytes end before the picture of that format does (a file cut short).
 // Bytes that do not follow the format at all are left to the decoder and count as complete.

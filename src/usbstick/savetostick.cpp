@@ -15,33 +15,40 @@ QString stickNotSavedText() { return QStringLiteral("Dane nie zostały zapisane 
 
 QString stickFilePath(const QString& drive) { return QDir(drive).filePath(QLatin1String(kStickFileName)); }
 
+namespace {
+
+// The stick file of the selected drive text, or why the text names no stick.
+Result<QString> stickFileOf(const QString& drive) {
+    if (drive.isEmpty())
+        return fail(QStringLiteral("No pendrive was given. Choose the folder where the pendrive is mounted."));
+    if (!QDir::isAbsolutePath(drive) || !QFileInfo(drive).isDir())
+        return fail(QStringLiteral("The pendrive \"%1\" is not an existing folder. "
+                                   "Choose the folder where the pendrive is mounted.").arg(drive));
+    return stickFilePath(drive);
+}
+
+}  // namespace
+
 bool Savetopendrive(Prompts& prompts, StickState& stick, StickChooser& chooser, EditorHooks& hooks) {
     if (!stick.USB_Insert) {
         if (!chooser.ShowModals()) return false;
         stick.USB_Insert = true;
         stick.USB_Drive = chooser.choice();
     }
-    const QString drive = stick.USB_Drive;
-    const QString path = stickFilePath(drive);
-    QString refusal;
-    if (drive.isEmpty())
-        refusal = QStringLiteral("No pendrive was given. Choose the folder where the pendrive is mounted.");
-    else if (!QDir::isAbsolutePath(drive) || !QFileInfo(drive).isDir())
-        refusal = QStringLiteral("The pendrive \"%1\" is not an existing folder. "
-                                 "Choose the folder where the pendrive is mounted.").arg(drive);
-    if (!refusal.isEmpty()) {
+    const Result<QString> path = stickFileOf(stick.USB_Drive);
+    if (!path) {
         // A text that names no stick must not stay selected, or every later save would fail.
         stick.USB_Insert = false;
         stick.USB_Drive.clear();
-        prompts.error(stickNotSavedText() + u'\n' + refusal);
+        prompts.error(stickNotSavedText() + u'\n' + path.error());
         return false;
     }
     FlashState& state = hooks.image();
     const std::span<const std::uint8_t> image = activeImageBytes(std::as_const(state));
-    const QString reason = image.empty() ? QStringLiteral("the colour mode selects no image")
-                                         : writeFileSafely(path, image);
-    if (!reason.isEmpty()) {
-        prompts.error(stickNotSavedText() + u'\n' + writeErrorText(path, reason));
+    const Result<void> written = image.empty() ? Result<void>(fail(QStringLiteral("the colour mode selects no image")))
+                                               : writeFileSafely(*path, image);
+    if (!written) {
+        prompts.error(stickNotSavedText() + u'\n' + writeErrorText(*path, written.error()));
         return false;
     }
     state.clearEditedFlags();

@@ -1,5 +1,7 @@
 #include "widgets/longwork.h"
 
+#include "image/extended.h"
+
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProgressDialog>
@@ -52,7 +54,7 @@ public:
         if (total <= 0) return;
         if (maximum() != kSteps) setRange(0, kSteps);
         const std::int64_t done = std::clamp<std::int64_t>(job_.done(), 0, total);
-        setValue(int(static_cast<long double>(done) * kSteps / total));
+        setValue(int(Ext(done) * kSteps / total));
     }
 
 private:

@@ -87,7 +87,9 @@ TEST(Collections, DualLogosHoldAllFortySlotsAndOtherSizesAreRefused) {
     auto t = test::newImages(kModeDual);
     const sflashDual before = t->flashDual;
     std::vector<std::uint8_t> shorter(file.begin(), file.end() - 1);
-    EXPECT_FALSE(replaceCollection(*t, Collection::Logos, shorter));
+    const Result<void> refused = replaceCollection(*t, Collection::Logos, shorter);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error(), collectionKind(Collection::Logos).refusal) << "the text the open command shows";
     t->VornColor = kModeColor;
     EXPECT_FALSE(replaceCollection(*t, Collection::Logos, file)) << "a dual file in colour mode";
     t->VornColor = kModeDual;
@@ -206,7 +208,9 @@ TEST(LogoBitmap, TwentyFourBitPictureOfTheSlotInScreenColours) {
             for (std::size_t p = 0; p < planes.size(); ++p)
                 if (c.mode != kModeColor || p != 1) setLogoBit(planes[p], 99, 39);  // colour: red + blue
         });
-        const QByteArray file = logoBitmapFile(*s, 4);
+        const Result<QByteArray> bmp = logoBitmapFile(*s, 4);
+        ASSERT_TRUE(bmp) << bmp.error().toStdString();
+        const QByteArray& file = *bmp;
         ASSERT_GT(file.size(), 54);
         EXPECT_EQ(file.left(2), "BM");
         EXPECT_EQ(std::uint8_t(file[28]), 24) << "bits per pixel";
@@ -217,7 +221,7 @@ TEST(LogoBitmap, TwentyFourBitPictureOfTheSlotInScreenColours) {
     }
     auto s = test::newImages();
     s->flashcolor.logo[0].sizeY = 0;
-    EXPECT_TRUE(logoBitmapFile(*s, 0).isEmpty()) << "a slot without pixels gives no file";
+    EXPECT_FALSE(logoBitmapFile(*s, 0)) << "a slot without pixels gives no file";
 }
 
 // --- GIF -----------------------------------------------------------------------------------
@@ -241,7 +245,7 @@ TEST(GifAnimation, FiveFramesReadBackAsFiveImagesWithoutExtensions) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.gif"));
-    ASSERT_EQ(SaveGifAnimation(*s, 2, 5, QSize(40, 20), path), QString());
+    ASSERT_EQ(SaveGifAnimation(*s, 2, 5, QSize(40, 20), path).error(), QString());
 
     int err = 0;
     GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &err);
@@ -293,7 +297,7 @@ TEST(GifAnimation, ScreenOfThePictureSizeAndFrameCountLimits) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.gif"));
     ASSERT_TRUE(test::writeAll(path, QByteArray("old")));
-    EXPECT_FALSE(SaveGifAnimation(*s, 30, 1, QSize(64, 32), path).isEmpty());
-    EXPECT_FALSE(SaveGifAnimation(*s, 0, 1, QSize(0, 32), path).isEmpty());
+    EXPECT_FALSE(SaveGifAnimation(*s, 30, 1, QSize(64, 32), path).error().isEmpty());
+    EXPECT_FALSE(SaveGifAnimation(*s, 0, 1, QSize(0, 32), path).error().isEmpty());
     EXPECT_EQ(readAll(path), "old") << "a failed export leaves the old file";
 }

@@ -126,21 +126,22 @@ TEST(Edition, ZrbFileReadIsCutAndWriteIsWhole) {
     auto s = test::newImages();
     CopyToVornZRB(*s, false);
     const QString path = dir.filePath(QStringLiteral("a.ZRB"));
-    QString reason;
-    ASSERT_TRUE(writeZrbFile(*s, path, reason)) << reason.toStdString();
+    const Result<void> written = writeZrbFile(*s, path);
+    ASSERT_TRUE(written) << written.error().toStdString();
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write("tail bytes");
     }
-    QByteArray bytes;
-    ASSERT_TRUE(readZrbFile(path, bytes, reason));
-    ASSERT_EQ(bytes.size(), qsizetype(sizeof(sflashMonoZRB)));
-    EXPECT_EQ(std::memcmp(bytes.constData(), &s->flashMonoZRB, bytes.size()), 0);
+    const Result<QByteArray> bytes = readZrbFile(path);
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(bytes->size(), qsizetype(sizeof(sflashMonoZRB)));
+    EXPECT_EQ(std::memcmp(bytes->constData(), &s->flashMonoZRB, bytes->size()), 0);
 
-    EXPECT_FALSE(readZrbFile(dir.filePath(QStringLiteral("missing.ZRB")), bytes, reason));
-    EXPECT_FALSE(reason.isEmpty());
-    reason.clear();
-    EXPECT_FALSE(writeZrbFile(*s, dir.filePath(QStringLiteral("no/such/dir/b.ZRB")), reason));
-    EXPECT_FALSE(reason.isEmpty());
+    const Result<QByteArray> missing = readZrbFile(dir.filePath(QStringLiteral("missing.ZRB")));
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.error().isEmpty());
+    const Result<void> unwritten = writeZrbFile(*s, dir.filePath(QStringLiteral("no/such/dir/b.ZRB")));
+    EXPECT_FALSE(unwritten);
+    EXPECT_FALSE(unwritten.error().isEmpty());
 }

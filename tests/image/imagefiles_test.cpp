@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <vector>
 
 using namespace vorn;
@@ -47,12 +48,12 @@ TEST(ImageFileIo, ReadAcceptsOnlyTheExactSize) {
     const QString p = dir.filePath(QStringLiteral("a.fvfm"));
     for (qsizetype n : {qsizetype(0), qsizetype(99), qsizetype(101)}) {
         writeBytes(p, n);
-        EXPECT_EQ(readImageFile(p, 100).status, ImageRead::WrongSize) << n;
+        EXPECT_TRUE(readImageFile(p, 100).value().wrongSize) << n;
     }
     writeBytes(p, 100, 'q');
-    const ImageRead r = readImageFile(p, 100);
-    EXPECT_EQ(r.status, ImageRead::Ok);
-    EXPECT_EQ(r.bytes, QByteArray(100, 'q'));
+    const Result<ImageRead> r = readImageFile(p, 100);
+    EXPECT_TRUE(r && !r->wrongSize);
+    EXPECT_EQ(r.value().bytes, QByteArray(100, 'q'));
 }
 
 TEST(ImageFileIo, ReadOnlyFileOpens) {
@@ -60,16 +61,17 @@ TEST(ImageFileIo, ReadOnlyFileOpens) {
     const QString p = dir.filePath(QStringLiteral("ro.fvfm"));
     writeBytes(p, 64);
     ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    EXPECT_EQ(readImageFile(p, 64).status, ImageRead::Ok);
+    const Result<ImageRead> r = readImageFile(p, 64);
+    EXPECT_TRUE(r && !r->wrongSize) << r.error().toStdString();
 }
 
 TEST(ImageFileIo, UnreadablePathsFailWithAReason) {
     QTemporaryDir dir;
     for (const QString& p : {dir.filePath(QStringLiteral("missing.fvfm")), dir.path()}) {
-        const ImageRead r = readImageFile(p, 64);
-        EXPECT_EQ(r.status, ImageRead::Failed) << p.toStdString();
-        EXPECT_FALSE(r.error.isEmpty());
-        EXPECT_TRUE(r.bytes.isEmpty());
+        const Result<ImageRead> r = readImageFile(p, 64);
+        EXPECT_FALSE(r) << p.toStdString();
+        EXPECT_FALSE(r.error().isEmpty());
+        EXPECT_THROW(r.value(), std::bad_optional_access);  // no bytes
     }
 }
 
@@ -79,11 +81,11 @@ TEST(ImageFileIo, WriteRoundTripAndFailure) {
     writeBytes(p, 5000, 'o');  // an older, longer file is replaced whole
     std::vector<std::uint8_t> bytes(300);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
-    EXPECT_TRUE(writeFileSafely(p, bytes).isEmpty());
-    const ImageRead r = readImageFile(p, bytes.size());
-    ASSERT_EQ(r.status, ImageRead::Ok);
-    EXPECT_EQ(0, std::memcmp(r.bytes.constData(), bytes.data(), bytes.size()));
+    EXPECT_TRUE(writeFileSafely(p, bytes).error().isEmpty());
+    const Result<ImageRead> r = readImageFile(p, bytes.size());
+    ASSERT_TRUE(r && !r->wrongSize);
+    EXPECT_EQ(0, std::memcmp(r->bytes.constData(), bytes.data(), bytes.size()));
 
-    EXPECT_FALSE(writeFileSafely(dir.filePath(QStringLiteral("no/such/dir/w.fvfc")), bytes).isEmpty());
-    EXPECT_FALSE(writeFileSafely(dir.path(), bytes).isEmpty());  // a folder is not a file
+    EXPECT_FALSE(writeFileSafely(dir.filePath(QStringLiteral("no/such/dir/w.fvfc")), bytes));
+    EXPECT_FALSE(writeFileSafely(dir.path(), bytes));  // a folder is not a file
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <sys/socket.h>
@@ -43,19 +44,19 @@ TEST(RegularFile, WhatIsNotARegularFileIsRefusedUnread) {
     };
     for (const Case& c : cases) {
         for (Longer longer : {Longer::Cut, Longer::Refuse}) {
-            const FileRead r = readRegularFile(c.path, 1 << 20, longer);
-            EXPECT_EQ(r.status, FileRead::Failed) << c.path.toStdString();
-            EXPECT_EQ(r.error.toStdString(), c.reason) << c.path.toStdString();
-            EXPECT_TRUE(r.bytes.isEmpty());
+            const Result<FileRead> r = readRegularFile(c.path, 1 << 20, longer);
+            EXPECT_FALSE(r) << c.path.toStdString();
+            EXPECT_EQ(r.error().toStdString(), c.reason) << c.path.toStdString();
+            EXPECT_THROW(r.value(), std::bad_optional_access);  // no bytes
         }
-        EXPECT_FALSE(RegularFile(c.path).isOpen());
+        EXPECT_FALSE(RegularFile::open(c.path));
     }
     ::close(sock);
 
     // A link to a regular file is what it links to.
     const QString real = fileWith(at("real.png"), QByteArray("picture"));
     ASSERT_TRUE(QFile::link(real, at("link.png")));
-    EXPECT_EQ(readRegularFile(at("link.png"), 100, Longer::Refuse).bytes, "picture");
+    EXPECT_EQ(readRegularFile(at("link.png"), 100, Longer::Refuse).value().bytes, "picture");
 }
 
 TEST(RegularFile, NoReadTakesMoreThanItsLimit) {
@@ -70,28 +71,30 @@ TEST(RegularFile, NoReadTakesMoreThanItsLimit) {
         QString path;
         std::size_t limit;
         Longer longer;
-        FileRead::Status status;
+        bool tooLong;
         qsizetype got;
     } cases[] = {
-        {"exactly the limit", hundred, 100, Longer::Refuse, FileRead::Ok, 100},
-        {"below the limit", hundred, 1000, Longer::Refuse, FileRead::Ok, 100},
-        {"past the limit, refused", hundred, 99, Longer::Refuse, FileRead::TooLong, 0},
-        {"past the limit, cut", hundred, 60, Longer::Cut, FileRead::Ok, 60},
-        {"nothing asked", hundred, 0, Longer::Cut, FileRead::Ok, 0},
-        {"8 GiB of hole, refused", sparse, 1 << 20, Longer::Refuse, FileRead::TooLong, 0},
-        {"8 GiB of hole, cut", sparse, 16, Longer::Cut, FileRead::Ok, 16},
-        {"stated 0, cut", stated0, 10, Longer::Cut, FileRead::Ok, 10},
-        {"stated 0, refused", stated0, 10, Longer::Refuse, FileRead::TooLong, 0},
+        {"exactly the limit", hundred, 100, Longer::Refuse, false, 100},
+        {"below the limit", hundred, 1000, Longer::Refuse, false, 100},
+        {"past the limit, refused", hundred, 99, Longer::Refuse, true, 0},
+        {"past the limit, cut", hundred, 60, Longer::Cut, false, 60},
+        {"nothing asked", hundred, 0, Longer::Cut, false, 0},
+        {"8 GiB of hole, refused", sparse, 1 << 20, Longer::Refuse, true, 0},
+        {"8 GiB of hole, cut", sparse, 16, Longer::Cut, false, 16},
+        {"stated 0, cut", stated0, 10, Longer::Cut, false, 10},
+        {"stated 0, refused", stated0, 10, Longer::Refuse, true, 0},
     };
     for (const Case& c : cases) {
-        const FileRead r = readRegularFile(c.path, c.limit, c.longer);
-        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.error.toStdString();
-        EXPECT_EQ(r.bytes.size(), c.got) << c.name;
-        if (c.status == FileRead::TooLong) {
-            EXPECT_GT(r.size, qint64(c.limit)) << c.name;
+        const Result<FileRead> r = readRegularFile(c.path, c.limit, c.longer);
+        EXPECT_TRUE(r) << c.name << ": " << r.error().toStdString();
+        if (!r) continue;
+        EXPECT_EQ(r->tooLong, c.tooLong) << c.name;
+        EXPECT_EQ(r->bytes.size(), c.got) << c.name;
+        if (c.tooLong) {
+            EXPECT_GT(r->size, qint64(c.limit)) << c.name;
         }
     }
-    EXPECT_EQ(readRegularFile(sparse, 16, Longer::Cut).size, qint64(8) << 30);
+    EXPECT_EQ(readRegularFile(sparse, 16, Longer::Cut).value().size, qint64(8) << 30);
 }
 
 TEST(RegularFile, AReadTellsHowFarItHasComeAndStopsWhenAsked) {
@@ -100,34 +103,34 @@ TEST(RegularFile, AReadTellsHowFarItHasComeAndStopsWhenAsked) {
     const QString sparse = sparseFile(dir.filePath(QStringLiteral("sparse")), QByteArray("x"), length);
     constexpr std::size_t kLimit = std::size_t(9) << 20;  // more than one step of reading
     std::vector<std::int64_t> done;
-    const FileRead r = readRegularFile(sparse, kLimit, Longer::Cut, [&](std::int64_t d, std::int64_t total) {
+    const Result<FileRead> r = readRegularFile(sparse, kLimit, Longer::Cut, [&](std::int64_t d, std::int64_t total) {
         EXPECT_EQ(total, length);
         done.push_back(d);
         return true;
     });
-    EXPECT_EQ(r.status, FileRead::Ok);
-    EXPECT_EQ(r.bytes.size(), qsizetype(kLimit));
+    ASSERT_TRUE(r && !r->tooLong);
+    EXPECT_EQ(r->bytes.size(), qsizetype(kLimit));
     EXPECT_GT(done.size(), 1u);  // on the way, not only at the end
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_EQ(done.back(), std::int64_t(kLimit));
 
     std::size_t calls = 0;
-    const FileRead stopped = readRegularFile(sparse, kLimit, Longer::Cut, [&](std::int64_t, std::int64_t) {
+    const Result<FileRead> stopped = readRegularFile(sparse, kLimit, Longer::Cut, [&](std::int64_t, std::int64_t) {
         return ++calls < 2;
     });
-    EXPECT_EQ(stopped.status, FileRead::Failed);
-    EXPECT_TRUE(stopped.bytes.isEmpty());
+    EXPECT_FALSE(stopped);
+    EXPECT_THROW(stopped.value(), std::bad_optional_access);  // no bytes
     EXPECT_EQ(calls, 2u);  // nothing read after it was told to stop
 }
 
 TEST(RegularFile, AFileCutWhileOpenGivesWhatItStillHolds) {
     QTemporaryDir dir;
     const QString path = fileWith(dir.filePath(QStringLiteral("shrinks")), QByteArray(5000, 'a'));
-    RegularFile file(path);
-    ASSERT_TRUE(file.isOpen());
-    EXPECT_EQ(file.size(), 5000);
+    Result<RegularFile> file = RegularFile::open(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->size(), 5000);
     ASSERT_TRUE(QFile::resize(path, 10));
     QByteArray buf(5000, '\0');
-    EXPECT_EQ(file.read(buf.data(), buf.size()), 10);
-    EXPECT_EQ(file.read(buf.data(), buf.size()), 0);
+    EXPECT_EQ(file->read(buf.data(), buf.size()).value(), 10);
+    EXPECT_EQ(file->read(buf.data(), buf.size()).value(), 0);
 }

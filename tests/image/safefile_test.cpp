@@ -44,23 +44,23 @@ TEST(SafeFile, NewAndReplacedFilesKeepTheModesAUserExpects) {
     const Umask umask(022);
     QTemporaryDir dir;
     const QString fresh = dir.filePath("new.f08");
-    EXPECT_EQ(writeFileSafely(fresh, QByteArray("abc")), "");
+    EXPECT_EQ(writeFileSafely(fresh, QByteArray("abc")).error(), "");
     EXPECT_EQ(readAll(fresh), "abc");
     EXPECT_EQ(modeOf(fresh), 0644u) << "a new file gets the usual mode";
 
     const QString kept = fileWith(dir.filePath("kept.gif"), QByteArray(5000, 'o'));
     ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
-    EXPECT_EQ(writeFileSafely(kept, QByteArray("shorter")), "");
+    EXPECT_EQ(writeFileSafely(kept, QByteArray("shorter")).error(), "");
     EXPECT_EQ(readAll(kept), "shorter") << "a longer old file is replaced whole";
     EXPECT_EQ(modeOf(kept), 0640u);
 
     // A link stays a link; the file it names gets the bytes.
     ASSERT_TRUE(QFile::link(kept, dir.filePath("link.gif")));
-    EXPECT_EQ(writeFileSafely(dir.filePath("link.gif"), QByteArray("through the link")), "");
+    EXPECT_EQ(writeFileSafely(dir.filePath("link.gif"), QByteArray("through the link")).error(), "");
     EXPECT_TRUE(QFileInfo(dir.filePath("link.gif")).isSymLink());
     EXPECT_EQ(readAll(kept), "through the link");
 
-    EXPECT_EQ(writeFileSafely(dir.filePath("empty.c"), QByteArray()), "");
+    EXPECT_EQ(writeFileSafely(dir.filePath("empty.c"), QByteArray()).error(), "");
     EXPECT_TRUE(QFileInfo(dir.filePath("empty.c")).isFile());
     EXPECT_EQ(namesIn(dir.path()), (QStringList{"empty.c", "kept.gif", "link.gif", "new.f08"}))
         << "a temporary file was left";
@@ -80,7 +80,7 @@ TEST(SafeFile, TargetsThatCannotBeReplacedAreRefusedWithTheSystemsReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(writeFileSafely(dir.filePath(c.name), QByteArray("x")).toStdString(), c.reason.toStdString());
+        EXPECT_EQ(writeFileSafely(dir.filePath(c.name), QByteArray("x")).error().toStdString(), c.reason.toStdString());
     }
     EXPECT_EQ(namesIn(dir.path()), (QStringList{"folder.bmp", "pipe.gif"}));
     EXPECT_TRUE(QFileInfo(dir.filePath("folder.bmp")).isDir());
@@ -94,11 +94,12 @@ TEST(SafeFile, FullDiskRefusesEverySizeAndKeepsTheOldFile) {
     ASSERT_TRUE(disk.fill());
     for (qsizetype size : {1, 3076, 16384, 16385, 100000}) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(writeFileSafely(old, QByteArray(size, 'n')).toStdString(), qt_error_string(ENOSPC).toStdString());
+        EXPECT_EQ(writeFileSafely(old, QByteArray(size, 'n')).error().toStdString(),
+                  qt_error_string(ENOSPC).toStdString());
         EXPECT_EQ(readAll(old), "the old file");
         EXPECT_EQ(disk.names(), QStringList{"bank.f08"}) << "a temporary file was left";
     }
     ASSERT_TRUE(QFile::remove(disk.filePath(test::SmallTmpfs::fillerName())));
-    EXPECT_EQ(writeFileSafely(old, QByteArray(3076, 'n')), "");
+    EXPECT_EQ(writeFileSafely(old, QByteArray(3076, 'n')).error(), "");
     EXPECT_EQ(readAll(old), QByteArray(3076, 'n'));
 }

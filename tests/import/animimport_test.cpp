@@ -20,9 +20,9 @@ constexpr std::uint8_t iBlack = 0, iRed = 1, iGreen = 2, iYellow = 3, iBlue = 4,
 
 std::unique_ptr<GifAnimation> loaded(const GifSpec& spec) {
     const Bytes bytes = makeGif(spec);
-    GifLoad r = LoadGIF(std::span<const std::uint8_t>(bytes));
-    EXPECT_TRUE(r.gif) << r.error.toStdString();
-    return std::move(r.gif);
+    Result<GifLoad> r = LoadGIF(std::span<const std::uint8_t>(bytes));
+    EXPECT_TRUE(r) << r.error().toStdString();
+    return std::move(r->gif);
 }
 
 // Five full-screen frames: red, green, blue, yellow, white.
@@ -116,10 +116,10 @@ TEST(AnimRange, StripAndPreviewShowTheChosenFrames) {
 TEST(AnimImportOk, AcceptsTwoToFiftyFrames) {
     const QString tooSmall = QStringLiteral("Imported frames of animation is too small. Minimum is 2 frames.");
     const QString tooLarge = QStringLiteral("Imported frames of animation is too large. Maximum is 50 frames.");
-    EXPECT_EQ(okMessage(AnimRange{60, 5, 5}), tooSmall);
-    EXPECT_EQ(okMessage(AnimRange{60, 1, 2}), QString());
-    EXPECT_EQ(okMessage(AnimRange{60, 11, 60}), QString());
-    EXPECT_EQ(okMessage(AnimRange{60, 1, 51}), tooLarge);
+    EXPECT_EQ(okCheck(AnimRange{60, 5, 5}).error(), tooSmall);
+    EXPECT_EQ(okCheck(AnimRange{60, 1, 2}).error(), QString());
+    EXPECT_EQ(okCheck(AnimRange{60, 11, 60}).error(), QString());
+    EXPECT_EQ(okCheck(AnimRange{60, 1, 51}).error(), tooLarge);
 }
 
 TEST(AnimImport, RangeTwoToFourWritesTheWholeSlotInEveryMode) {

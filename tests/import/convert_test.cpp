@@ -1,5 +1,6 @@
 #include "import/convert.h"
 
+#include "image/extended.h"
 #include "image/flashstate.h"
 #include "pictures.h"
 
@@ -18,7 +19,6 @@ constexpr tVornMask kDualMask{0x0000FF, 0x00FF00, true, true, false};
 
 // The box walk exactly as stated, pixel by pixel: the fast resampling must match it.
 void referenceRGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColor Mask, bool BlackWhite) {
-    using Ext = long double;
     const double jasnosc = double(Ext(Bright) / 100);
     const int sW = bmps.width(), sH = bmps.height(), dW = bmpd.width(), dH = bmpd.height();
     if (sW == 0 || sH == 0 || dW == 0 || dH == 0) return;

@@ -287,7 +287,7 @@ TEST_F(FormImportTest, APictureCutBetweenTheChoiceAndTheLoadOrDuringItNeverFault
     EXPECT_EQ(QFileInfo(during).size(), 0);
     EXPECT_TRUE(prompts.errors.isEmpty()) << str(prompts.errors.join(' '));
     EXPECT_TRUE(prompts.reports.isEmpty()) << str(prompts.reports.join(' '));
-    EXPECT_EQ(form->source(), decodePicture(jpeg).picture);  // as the file was read
+    EXPECT_EQ(form->source(), decodePicture(jpeg).value().picture);  // as the file was read
 
     CuttingPrompts cutting(prompts);
     TFormImport cutForm(*state, cutting, dir.path());
@@ -478,7 +478,7 @@ TEST_F(PictureImportThroughTheTabs, TheImportedLogoIsWhatSaveFlashAsWrites) {
     ASSERT_TRUE(script.errors.isEmpty()) << str(script.errors.join(' '));
 
     auto expectedState = newImages(kModeColor);
-    const QImage converted = ConvertImportToDest(decodePicture(jpeg).picture, QSize(100, 50), 120, false,
+    const QImage converted = ConvertImportToDest(decodePicture(jpeg).value().picture, QSize(100, 50), 120, false,
                                                  kModeColor, expectedState->VornMask);
     expectedState->flashcolor.logo[0].sizeX = 100;
     expectedState->flashcolor.logo[0].sizeY = 50;
@@ -515,7 +515,7 @@ TEST_F(PictureImportThroughTheTabs, AFrameImportStoresTheTopLeftOfTheConvertedPi
     EXPECT_EQ(anim.sbWidth->value(), 64);
     EXPECT_EQ(anim.sbHeight->value(), 32);
     const QImage converted =
-        ConvertImportToDest(decodePicture(png).picture, QSize(100, 50), 100, true, kModeColor, s->VornMask);
+        ConvertImportToDest(decodePicture(png).value().picture, QSize(100, 50), 100, true, kModeColor, s->VornMask);
     QImage stored;
     AnimMakeBitmap(*s, stored, 0, 0);
     ASSERT_EQ(stored.size(), QSize(64, 32));
@@ -536,7 +536,7 @@ TEST_F(FormImportTest, ALoadShownWithProgressGivesWhatALoadAtOnceGives) {
     load(path);
     EXPECT_EQ(hold.dialogs, 1);
     EXPECT_EQ(loaded(*form), loaded(atOnce));
-    EXPECT_EQ(form->source(), loadPictureFile(path).picture);
+    EXPECT_EQ(form->source(), loadPictureFile(path).value().picture);
 }
 
 TEST_F(FormImportTest, ACancelledLoadLeavesTheDialogAndTheCallersPictureAsTheyWere) {

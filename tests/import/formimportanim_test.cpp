@@ -84,9 +84,9 @@ Bytes repeatedFrame(int w, int h, int frames) {
 }
 
 std::unique_ptr<GifAnimation> reference(const Bytes& bytes) {
-    GifLoad r = LoadGIF(std::span<const std::uint8_t>(bytes));
-    EXPECT_TRUE(r.gif) << str(r.error);
-    return std::move(r.gif);
+    Result<GifLoad> r = LoadGIF(std::span<const std::uint8_t>(bytes));
+    EXPECT_TRUE(r) << str(r.error());
+    return std::move(r->gif);
 }
 
 // The colour under every pixel, if it is one colour; else 0xFFFFFFFF.
@@ -492,10 +492,10 @@ TEST_F(FormImportAnimTest, GifsThatCannotBeReadAreReportedAndChangeNothing) {
     for (const Case& c : cases) {
         const QString path = file(QString::fromLatin1(c.name), c.bytes);
         load(path);
-        const GifLoad expected = LoadGIF(std::span<const std::uint8_t>(c.bytes));
-        ASSERT_FALSE(expected.gif) << c.name;
+        const Result<GifLoad> expected = LoadGIF(std::span<const std::uint8_t>(c.bytes));
+        ASSERT_FALSE(expected) << c.name;
         ASSERT_FALSE(prompts.errors.isEmpty()) << c.name;
-        EXPECT_EQ(prompts.errors.last(), readErrorText(path, expected.error)) << c.name;
+        EXPECT_EQ(prompts.errors.last(), readErrorText(path, expected.error())) << c.name;
         EXPECT_EQ(shown(), before) << c.name;
     }
     const NamedPipe pipe(dir.filePath(QStringLiteral("pipe.gif")));
@@ -546,10 +546,11 @@ TEST_F(FormImportAnimTest, DamagedGifsLoadWhatTheyHold) {
         EXPECT_EQ(form->gif()->frameCount(), c.frames);
         EXPECT_EQ(form->range().koniec, c.frames);
         EXPECT_EQ(form->sgFramesAnim->columnCount(), c.frames);
-        const GifLoad expected = LoadGIF(std::span<const std::uint8_t>(c.bytes));
-        EXPECT_EQ(expected.notice.isEmpty(), !c.notice);
+        const Result<GifLoad> expected = LoadGIF(std::span<const std::uint8_t>(c.bytes));
+        EXPECT_EQ(expected->notice.isEmpty(), !c.notice);
         EXPECT_EQ(prompts.reports,
-                  c.notice ? QStringList{QStringLiteral("Animation \"%1\": %2").arg(path, expected.notice)} : QStringList{});
+                  c.notice ? QStringList{QStringLiteral("Animation \"%1\": %2").arg(path, expected->notice)}
+                           : QStringList{});
     }
 }
 

@@ -22,7 +22,7 @@ constexpr TColor kBlue = 0xFF0000;
 constexpr std::uint8_t iBlack = 0, iRed = 1, iGreen = 2, iBlue = 3;
 const std::vector<TColor> kPalette{kBlack, kRed, kGreen, kBlue};
 
-GifLoad load(const Bytes& gif) { return LoadGIF(std::span<const std::uint8_t>(gif)); }
+Result<GifLoad> load(const Bytes& gif) { return LoadGIF(std::span<const std::uint8_t>(gif)); }
 
 // Every pixel of a picture as text rows, one letter per colour, for readable expectations.
 std::vector<std::string> letters(const QImage& img) {
@@ -74,11 +74,11 @@ TEST(GifThumbnail, SizeRuleInSinglePrecisionWithHalvesToEven) {
 }
 
 TEST(GifLoad, FramesComposeOnTheScreenWithTransparencyAndNoDisposal) {
-    GifLoad r = load(makeGif(layeredSpec()));
-    ASSERT_TRUE(r.gif) << r.error.toStdString();
-    EXPECT_TRUE(r.error.isEmpty());
-    EXPECT_TRUE(r.notice.isEmpty());
-    GifAnimation& gif = *r.gif;
+    Result<GifLoad> r = load(makeGif(layeredSpec()));
+    ASSERT_TRUE(r) << r.error().toStdString();
+    EXPECT_TRUE(r.error().isEmpty());
+    EXPECT_TRUE(r->notice.isEmpty());
+    GifAnimation& gif = *r->gif;
     EXPECT_EQ(gif.frameCount(), 3);
     EXPECT_EQ(gif.screenSize(), QSize(6, 3));
     EXPECT_EQ(gif.thumbSize(), QSize(6, 3));
@@ -116,26 +116,26 @@ TEST(GifLoad, ShrunkThumbnailsAreTheResampledComposition) {
     GifFrameSpec f0 = solidFrame(0, 0, 200, 12, iRed);
     for (int x = 0; x < 200; x += 3) f0.pixels[std::size_t(x)] = iGreen;
     spec.frames = {f0, solidFrame(0, 0, 100, 12, iBlue)};
-    GifLoad r = load(makeGif(spec));
-    ASSERT_TRUE(r.gif);
-    EXPECT_EQ(r.gif->thumbSize(), QSize(160, 10));
-    EXPECT_TRUE(r.gif->thumbsShrunk());
+    Result<GifLoad> r = load(makeGif(spec));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->gif->thumbSize(), QSize(160, 10));
+    EXPECT_TRUE(r->gif->thumbsShrunk());
 
     QImage expected0 = makeBitmap(200, 12);
     expected0.fill(QColor(Qt::red));
     for (int x = 0; x < 200; x += 3) setPixel(expected0, x, 0, kGreen);
     QImage thumb = makeBitmap(160, 10);
     RGB2PICX(expected0, thumb, 100, false, 0xFFFFFF, false);
-    EXPECT_EQ(r.gif->thumbnail(0), thumb);
+    EXPECT_EQ(r->gif->thumbnail(0), thumb);
 
     QImage stretched;
-    r.gif->GIF_GetStretchFrame(1, stretched);
+    r->gif->GIF_GetStretchFrame(1, stretched);
     QImage expected1 = expected0;
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 100; ++x) setPixel(expected1, x, y, kBlue);
     RGB2PICX(expected1, thumb, 100, false, 0xFFFFFF, false);
     EXPECT_EQ(stretched, thumb);
-    EXPECT_EQ(r.gif->thumbnail(1), thumb);
+    EXPECT_EQ(r->gif->thumbnail(1), thumb);
 }
 
 // Thumbnails are kept as the parts frames change: each must still be the composition of frames
@@ -173,9 +173,9 @@ TEST(GifThumbnail, PartialFramesGiveTheThumbnailsOfTheWholeComposition) {
             for (std::uint8_t& px : f.pixels) px = std::uint8_t(any(0, 15));
             spec.frames.push_back(f);
         }
-        const GifLoad r = load(makeGif(spec));
-        ASSERT_TRUE(r.gif) << shape.name << ": " << r.error.toStdString();
-        ASSERT_EQ(r.gif->frameCount(), 80) << shape.name;
+        const Result<GifLoad> r = load(makeGif(spec));
+        ASSERT_TRUE(r) << shape.name << ": " << r.error().toStdString();
+        ASSERT_EQ(r->gif->frameCount(), 80) << shape.name;
 
         QImage screen = uniform(shape.width, shape.height, colours[std::size_t(spec.background)]);
         for (int i = 0; i < 80; ++i) {
@@ -186,11 +186,11 @@ TEST(GifThumbnail, PartialFramesGiveTheThumbnailsOfTheWholeComposition) {
                     if (px != f.transparent) setPixel(screen, f.left + x, f.top + y, colours[px]);
                 }
             QImage expected = screen;
-            if (r.gif->thumbsShrunk()) {
-                expected = makeBitmap(r.gif->thumbSize().width(), r.gif->thumbSize().height());
+            if (r->gif->thumbsShrunk()) {
+                expected = makeBitmap(r->gif->thumbSize().width(), r->gif->thumbSize().height());
                 RGB2PICX(screen, expected, 100, false, 0xFFFFFF, false);
             }
-            ASSERT_EQ(r.gif->thumbnail(i), expected) << shape.name << ", frame " << i;
+            ASSERT_EQ(r->gif->thumbnail(i), expected) << shape.name << ", frame " << i;
         }
     }
 }
@@ -206,17 +206,17 @@ TEST(GifLoad, LocalTablesInterlaceAndControlBlocksApplyToTheirOwnFrame) {
     interlaced.transparent = iBlack;
     GifFrameSpec noControl = solidFrame(0, 0, 1, 1, iBlack);  // the control block did not carry over
     spec.frames = {plain, interlaced, noControl};
-    GifLoad r = load(makeGif(spec));
-    ASSERT_TRUE(r.gif);
-    const std::vector<std::string> first = letters(r.gif->thumbnail(0));
+    Result<GifLoad> r = load(makeGif(spec));
+    ASSERT_TRUE(r);
+    const std::vector<std::string> first = letters(r->gif->thumbnail(0));
     EXPECT_EQ(first[0], "r...");
     EXPECT_EQ(first[5], ".r..");
     EXPECT_EQ(first[8], "r...");
     std::vector<std::string> second = first;
     for (auto& row : second)
         for (char& c : row) c = c == 'r' ? 'b' : c;
-    EXPECT_EQ(letters(r.gif->thumbnail(1)), second);
-    EXPECT_EQ(letters(r.gif->thumbnail(2))[0], "....");
+    EXPECT_EQ(letters(r->gif->thumbnail(1)), second);
+    EXPECT_EQ(letters(r->gif->thumbnail(2))[0], "....");
 }
 
 TEST(GifLoad, DecodesEveryIndexOfImagesOfAnySizeAndCodeWidth) {
@@ -235,11 +235,11 @@ TEST(GifLoad, DecodesEveryIndexOfImagesOfAnySizeAndCodeWidth) {
                 std::uint8_t run = 0;
                 for (auto& p : f.pixels) p = noise ? std::uint8_t(rng() % n) : (rng() % 50 ? run : (run = std::uint8_t(rng() % n)));
                 spec.frames = {f, solidFrame(0, 0, 1, 1, 0)};
-                const GifLoad r = load(makeGif(spec));
-                ASSERT_TRUE(r.gif) << bits << " bits, " << w << " x " << h << ": " << r.error.toStdString();
+                const Result<GifLoad> r = load(makeGif(spec));
+                ASSERT_TRUE(r) << bits << " bits, " << w << " x " << h << ": " << r.error().toStdString();
                 std::vector<TColor> expected;
                 for (std::uint8_t p : f.pixels) expected.push_back(colours[p]);
-                ASSERT_EQ(pixelsOf(r.gif->thumbnail(0)), expected) << bits << " bits, " << w << " x " << h;
+                ASSERT_EQ(pixelsOf(r->gif->thumbnail(0)), expected) << bits << " bits, " << w << " x " << h;
             }
 }
 
@@ -248,13 +248,13 @@ TEST(GifLoad, ReadsFromAFileAsFromMemory) {
     const QString path = dir.filePath(QStringLiteral("anim.gif"));
     const Bytes bytes = makeGif(layeredSpec());
     ASSERT_TRUE(writeAll(path, bytes));
-    GifLoad fromFile = LoadGIF(path);
-    ASSERT_TRUE(fromFile.gif);
-    EXPECT_EQ(fromFile.gif->thumbnail(2), load(bytes).gif->thumbnail(2));
+    Result<GifLoad> fromFile = LoadGIF(path);
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->gif->thumbnail(2), load(bytes)->gif->thumbnail(2));
 
-    GifLoad missing = LoadGIF(dir.filePath(QStringLiteral("none.gif")));
-    EXPECT_FALSE(missing.gif);
-    EXPECT_FALSE(missing.error.isEmpty());
+    Result<GifLoad> missing = LoadGIF(dir.filePath(QStringLiteral("none.gif")));
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.error().isEmpty());
 }
 
 TEST(GifLoad, TellsHowFarItHasComeAndStopsBetweenBlocksWhenAsked) {
@@ -262,15 +262,15 @@ TEST(GifLoad, TellsHowFarItHasComeAndStopsBetweenBlocksWhenAsked) {
     const auto size = std::int64_t(bytes.size());
     std::vector<std::int64_t> done;
     bool totals = true;
-    GifLoad r = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget, [&](std::int64_t d, std::int64_t total) {
+    auto r = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget, [&](std::int64_t d, std::int64_t total) {
         totals = totals && total == size;
         done.push_back(d);
         return true;
     });
-    ASSERT_TRUE(r.gif);
-    GifLoad plain = load(bytes);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.gif->thumbnail(i), plain.gif->thumbnail(i)) << i;
-    EXPECT_EQ(r.gif->composition(), plain.gif->composition());
+    ASSERT_TRUE(r);
+    Result<GifLoad> plain = load(bytes);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r->gif->thumbnail(i), plain->gif->thumbnail(i)) << i;
+    EXPECT_EQ(r->gif->composition(), plain->gif->composition());
     EXPECT_TRUE(totals);
     EXPECT_GE(done.size(), 3u);  // at least once a frame
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
@@ -279,10 +279,10 @@ TEST(GifLoad, TellsHowFarItHasComeAndStopsBetweenBlocksWhenAsked) {
     // Stopped at each report in turn: refused, and not a block read after it.
     for (std::size_t k = 0; k < done.size(); ++k) {
         std::size_t calls = 0;
-        const GifLoad stopped = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget,
+        const Result<GifLoad> stopped = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget,
                                         [&](std::int64_t, std::int64_t) { return ++calls <= k; });
-        EXPECT_FALSE(stopped.gif) << k;
-        EXPECT_EQ(stopped.error, QStringLiteral("the load was cancelled")) << k;
+        EXPECT_FALSE(stopped) << k;
+        EXPECT_EQ(stopped.error(), QStringLiteral("the load was cancelled")) << k;
         EXPECT_EQ(calls, k + 1) << k;
     }
 }
@@ -317,10 +317,10 @@ TEST(GifLoadBadInput, RefusalsGiveAReasonAndNoAnimation) {
         {"damage in the second frame", Bytes(twoFrames.begin(), twoFrames.end() - 3), "damaged after frame 1"},
     };
     for (const Case& c : cases) {
-        const GifLoad r = load(c.bytes);
-        EXPECT_FALSE(r.gif) << c.name;
-        EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << c.name << ": " << r.error.toStdString();
-        EXPECT_TRUE(r.notice.isEmpty()) << c.name;
+        const Result<GifLoad> r = load(c.bytes);
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_TRUE(r.error().contains(QLatin1String(c.reason))) << c.name << ": " << r.error().toStdString();
+        EXPECT_THROW(r.value(), std::bad_optional_access) << c.name;  // no animation, no notice
     }
 }
 
@@ -328,19 +328,19 @@ TEST(GifLoadBadInput, DamageAfterTwoWholeFramesKeepsThemWithANotice) {
     GifSpec spec = layeredSpec();
     spec.frames.push_back(solidFrame(0, 0, 6, 3, iBlue));
     const Bytes good = makeGif(spec);
-    const GifLoad r = load(Bytes(good.begin(), good.end() - 6));  // into the last frame's data
-    ASSERT_TRUE(r.gif) << r.error.toStdString();
-    EXPECT_EQ(r.gif->frameCount(), 3);
-    EXPECT_TRUE(r.notice.contains(QLatin1String("Only the first 3 frames"))) << r.notice.toStdString();
+    const Result<GifLoad> r = load(Bytes(good.begin(), good.end() - 6));  // into the last frame's data
+    ASSERT_TRUE(r) << r.error().toStdString();
+    EXPECT_EQ(r->gif->frameCount(), 3);
+    EXPECT_TRUE(r->notice.contains(QLatin1String("Only the first 3 frames"))) << r->notice.toStdString();
 
     // Garbage where a record should start is damage too; a missing trailer is not.
     Bytes garbage(good.begin(), good.end() - 1);
     garbage.insert(garbage.end(), {0x99, 0});
-    EXPECT_FALSE(load(garbage).notice.isEmpty());
-    const GifLoad noTrailer = load(Bytes(good.begin(), good.end() - 1));
-    ASSERT_TRUE(noTrailer.gif);
-    EXPECT_EQ(noTrailer.gif->frameCount(), 4);
-    EXPECT_TRUE(noTrailer.notice.isEmpty());
+    EXPECT_FALSE(load(garbage)->notice.isEmpty());
+    const Result<GifLoad> noTrailer = load(Bytes(good.begin(), good.end() - 1));
+    ASSERT_TRUE(noTrailer);
+    EXPECT_EQ(noTrailer->gif->frameCount(), 4);
+    EXPECT_TRUE(noTrailer->notice.isEmpty());
 }
 
 TEST(GifLoadBadInput, DamageIsToldInWordsWithFramesCountedFromOne) {
@@ -350,15 +350,15 @@ TEST(GifLoadBadInput, DamageIsToldInWordsWithFramesCountedFromOne) {
     // A third image descriptor and then the end: its data, code size first, never comes.
     Bytes cut(two.begin(), two.end() - 1);
     cut.insert(cut.end(), {0x2C, 0, 0, 0, 0, 6, 0, 3, 0, 0});
-    const GifLoad r = load(cut);
-    ASSERT_TRUE(r.gif) << r.error.toStdString();
-    EXPECT_EQ(r.notice.toStdString(),
+    const Result<GifLoad> r = load(cut);
+    ASSERT_TRUE(r) << r.error().toStdString();
+    EXPECT_EQ(r->notice.toStdString(),
               "Only the first 2 frames of the GIF were loaded: the GIF is damaged after frame 2 (its data ends early).");
 
     const std::size_t firstData = 13 + std::size_t(globalTableBytes(two)) + 8 + 10;  // control block, descriptor
-    const GifLoad first = load(Bytes(two.begin(), two.begin() + std::ptrdiff_t(firstData) + 3));
-    EXPECT_FALSE(first.gif);
-    EXPECT_EQ(first.error.toStdString(), "the GIF's first frame is damaged (its data ends early)");
+    const Result<GifLoad> first = load(Bytes(two.begin(), two.begin() + std::ptrdiff_t(firstData) + 3));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(first.error().toStdString(), "the GIF's first frame is damaged (its data ends early)");
 }
 
 // A GIF of `frames` frames covering a 1000 x 1000 screen, each one colour, or noise that barely
@@ -397,11 +397,11 @@ TEST(GifLoadBadInput, TheBudgetKeepsTheFramesThatFitOrRefusesTheGif) {
          "frame 1 would bring the import to 9 MB, more than the 8 MB it may use"},
     };
     for (const Case& c : cases) {
-        const GifLoad r = LoadGIF(std::span<const std::uint8_t>(c.bytes), c.budget);
-        EXPECT_EQ(r.gif ? r.gif->frameCount() : 0, c.frames) << c.name;
-        EXPECT_EQ((r.gif ? r.notice : r.error).toStdString(), c.text) << c.name;
-        if (r.gif) {
-            EXPECT_LE(std::int64_t(r.gif->keptBytes()) + r.gif->composition().sizeInBytes(), c.budget) << c.name;
+        const Result<GifLoad> r = LoadGIF(std::span<const std::uint8_t>(c.bytes), c.budget);
+        EXPECT_EQ(r ? r->gif->frameCount() : 0, c.frames) << c.name;
+        EXPECT_EQ((r ? r->notice : r.error()).toStdString(), c.text) << c.name;
+        if (r) {
+            EXPECT_LE(std::int64_t(r->gif->keptBytes()) + r->gif->composition().sizeInBytes(), c.budget) << c.name;
         }
     }
 }
@@ -409,12 +409,12 @@ TEST(GifLoadBadInput, TheBudgetKeepsTheFramesThatFitOrRefusesTheGif) {
 TEST(GifLoadBadInput, MoreThan512FramesKeepTheFirst512) {
     GifSpec spec{2, 2, kPalette, iBlack, {}};
     for (int i = 0; i < 515; ++i) spec.frames.push_back(solidFrame(i % 2, 0, 1, 1, std::uint8_t(1 + i % 3)));
-    const GifLoad r = load(makeGif(spec));
-    ASSERT_TRUE(r.gif);
-    EXPECT_EQ(r.gif->frameCount(), kGifMaxFrames);
-    EXPECT_TRUE(r.notice.contains(QLatin1String("more than 512 frames"))) << r.notice.toStdString();
+    const Result<GifLoad> r = load(makeGif(spec));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->gif->frameCount(), kGifMaxFrames);
+    EXPECT_TRUE(r->notice.contains(QLatin1String("more than 512 frames"))) << r->notice.toStdString();
     // Frame 511 (index 2 of the palette, at x 1) is the last drawn.
-    EXPECT_EQ(letters(r.gif->thumbnail(511)), (std::vector<std::string>{"rg", ".."}));
+    EXPECT_EQ(letters(r->gif->thumbnail(511)), (std::vector<std::string>{"rg", ".."}));
 }
 
 TEST(GifLoadBadInput, FramesOutsideTheScreenAndZeroSizedFramesAreClippedOrEmpty) {
@@ -423,20 +423,20 @@ TEST(GifLoadBadInput, FramesOutsideTheScreenAndZeroSizedFramesAreClippedOrEmpty)
                    solidFrame(0, 0, 0, 4, iBlue),    // no width
                    solidFrame(9, 9, 3, 3, iBlue),    // wholly outside
                    solidFrame(0, 0, 1, 1, iGreen)};  // still read after them
-    const GifLoad r = load(makeGif(spec));
-    ASSERT_TRUE(r.gif) << r.error.toStdString();
-    EXPECT_TRUE(r.notice.isEmpty());
-    EXPECT_EQ(r.gif->frameCount(), 4);
+    const Result<GifLoad> r = load(makeGif(spec));
+    ASSERT_TRUE(r) << r.error().toStdString();
+    EXPECT_TRUE(r->notice.isEmpty());
+    EXPECT_EQ(r->gif->frameCount(), 4);
     const std::vector<std::string> clipped{"....", "..rr", "..rr"};
-    EXPECT_EQ(letters(r.gif->thumbnail(0)), clipped);
-    EXPECT_EQ(letters(r.gif->thumbnail(1)), clipped);
-    EXPECT_EQ(letters(r.gif->thumbnail(2)), clipped);
-    EXPECT_EQ(letters(r.gif->thumbnail(3)), (std::vector<std::string>{"g...", "..rr", "..rr"}));
+    EXPECT_EQ(letters(r->gif->thumbnail(0)), clipped);
+    EXPECT_EQ(letters(r->gif->thumbnail(1)), clipped);
+    EXPECT_EQ(letters(r->gif->thumbnail(2)), clipped);
+    EXPECT_EQ(letters(r->gif->thumbnail(3)), (std::vector<std::string>{"g...", "..rr", "..rr"}));
 
     // A screen smaller than the frames written: the parts outside are cut off.
-    const GifLoad small = load(withScreen(makeGif(spec), 3, 2));
-    ASSERT_TRUE(small.gif);
-    EXPECT_EQ(letters(small.gif->thumbnail(3)), (std::vector<std::string>{"g..", "..r"}));
+    const Result<GifLoad> small = load(withScreen(makeGif(spec), 3, 2));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(letters(small->gif->thumbnail(3)), (std::vector<std::string>{"g..", "..r"}));
 }
 
 TEST(GifLoadBadInput, MissingTablesReadAsGreyAndIndicesBeyondTheTableKeepThePixel) {
@@ -444,9 +444,9 @@ TEST(GifLoadBadInput, MissingTablesReadAsGreyAndIndicesBeyondTheTableKeepThePixe
     GifFrameSpec ramp = solidFrame(0, 0, 4, 1, 0);
     ramp.pixels = {0, 1, 2, 3};
     spec.frames = {ramp, solidFrame(0, 0, 1, 1, iRed)};
-    const GifLoad noTable = load(dropGlobalTable(makeGif(spec)));
-    ASSERT_TRUE(noTable.gif) << noTable.error.toStdString();
-    EXPECT_EQ(pixelsOf(noTable.gif->thumbnail(0)), (std::vector<TColor>{0, grey(85), grey(170), grey(255)}));
+    const Result<GifLoad> noTable = load(dropGlobalTable(makeGif(spec)));
+    ASSERT_TRUE(noTable) << noTable.error().toStdString();
+    EXPECT_EQ(pixelsOf(noTable->gif->thumbnail(0)), (std::vector<TColor>{0, grey(85), grey(170), grey(255)}));
 
     // A 256-colour table cut to its first 2 entries while the images still use 8-bit codes.
     std::vector<TColor> big(256, kBlue);
@@ -458,7 +458,7 @@ TEST(GifLoadBadInput, MissingTablesReadAsGreyAndIndicesBeyondTheTableKeepThePixe
     GifFrameSpec second = solidFrame(0, 0, 3, 1, 0);
     second.pixels = {200, 0, 255};
     wide.frames = {first, second};
-    const GifLoad cut = load(shrinkGlobalTable(makeGif(wide), 1));
-    ASSERT_TRUE(cut.gif) << cut.error.toStdString();
-    EXPECT_EQ(pixelsOf(cut.gif->thumbnail(1)), (std::vector<TColor>{kRed, kBlack, kRed}));
+    const Result<GifLoad> cut = load(shrinkGlobalTable(makeGif(wide), 1));
+    ASSERT_TRUE(cut) << cut.error().toStdString();
+    EXPECT_EQ(pixelsOf(cut->gif->thumbnail(1)), (std::vector<TColor>{kRed, kBlack, kRed}));
 }

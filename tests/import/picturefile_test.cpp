@@ -62,20 +62,20 @@ TEST(PictureFile, ExtensionsAndTheirTexts) {
 
 TEST(PictureFile, EveryFormatDecodesToOpaque32BitRgb) {
     for (const char* format : {"bmp", "png", "jpeg"}) {
-        const PictureLoad load = decodePicture(sample(format));
-        ASSERT_TRUE(load.ok()) << format << " " << load.error.toStdString();
-        EXPECT_EQ(load.picture.format(), QImage::Format_RGB32);
-        EXPECT_EQ(load.picture.size(), QSize(40, 30));
-        EXPECT_EQ(load.headerSize, QSize(40, 30));
-        EXPECT_TRUE(load.warning.isEmpty());
-        const QColor c = load.picture.pixelColor(20, 20);
+        const Result<PictureLoad> load = decodePicture(sample(format));
+        ASSERT_TRUE(load.ok()) << format << " " << load.error().toStdString();
+        EXPECT_EQ(load->picture.format(), QImage::Format_RGB32);
+        EXPECT_EQ(load->picture.size(), QSize(40, 30));
+        EXPECT_EQ(load->headerSize, QSize(40, 30));
+        EXPECT_TRUE(load->warning.isEmpty());
+        const QColor c = load->picture.pixelColor(20, 20);
         EXPECT_NEAR(c.red(), 10, 4) << format;
         EXPECT_NEAR(c.green(), 200, 4) << format;
     }
-    const PictureLoad gif = decodePicture(gifBytes(8, 4));
+    const Result<PictureLoad> gif = decodePicture(gifBytes(8, 4));
     ASSERT_TRUE(gif.ok());
-    EXPECT_EQ(gif.picture.pixel(1, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(gif.picture.pixel(3, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(gif->picture.pixel(1, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(gif->picture.pixel(3, 0), qRgb(0, 0, 255));
 }
 
 TEST(PictureFile, TransparencyIsBlackForIconsAndGifsAndIgnoredOtherwise) {
@@ -83,18 +83,18 @@ TEST(PictureFile, TransparencyIsBlackForIconsAndGifsAndIgnoredOtherwise) {
     icon.fill(qRgba(200, 100, 50, 0));
     icon.setPixel(1, 0, qRgba(200, 100, 50, 255));
     const QRgb under = qRgb(200, 100, 50);
-    const PictureLoad ico = decodePicture(encoded(icon, "ico"));
-    ASSERT_TRUE(ico.ok()) << ico.error.toStdString();
-    EXPECT_EQ(ico.picture.pixel(5, 5), kOpaqueBlack);
-    EXPECT_EQ(ico.picture.pixel(1, 0), under);
-    const PictureLoad png = decodePicture(encoded(icon, "png"));
+    const Result<PictureLoad> ico = decodePicture(encoded(icon, "ico"));
+    ASSERT_TRUE(ico.ok()) << ico.error().toStdString();
+    EXPECT_EQ(ico->picture.pixel(5, 5), kOpaqueBlack);
+    EXPECT_EQ(ico->picture.pixel(1, 0), under);
+    const Result<PictureLoad> png = decodePicture(encoded(icon, "png"));
     ASSERT_TRUE(png.ok());
-    EXPECT_EQ(png.picture.format(), QImage::Format_RGB32);
-    EXPECT_EQ(png.picture.pixel(5, 5), under);
-    const PictureLoad gif = decodePicture(gifBytes(8, 4, 1));
+    EXPECT_EQ(png->picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(png->picture.pixel(5, 5), under);
+    const Result<PictureLoad> gif = decodePicture(gifBytes(8, 4, 1));
     ASSERT_TRUE(gif.ok());
-    EXPECT_EQ(gif.picture.pixel(1, 0), kOpaqueBlack);
-    EXPECT_EQ(gif.picture.pixel(2, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(gif->picture.pixel(1, 0), kOpaqueBlack);
+    EXPECT_EQ(gif->picture.pixel(2, 0), qRgb(0, 255, 0));
 }
 
 TEST(PictureFile, ContentChoosesTheDecoderAndJpegsAreTurnedUpright) {
@@ -112,7 +112,7 @@ TEST(PictureFile, ContentChoosesTheDecoderAndJpegsAreTurnedUpright) {
     QImageWriter w(&buf, "jpeg");
     w.setTransformation(QImageIOHandler::TransformationRotate90);
     w.write(photo(40, 20));
-    EXPECT_EQ(decodePicture(rotated).picture.size(), QSize(20, 40));
+    EXPECT_EQ(decodePicture(rotated).value().picture.size(), QSize(20, 40));
 }
 
 TEST(PictureFile, BadBytesGiveAReason) {
@@ -137,17 +137,17 @@ TEST(PictureFile, BadBytesGiveAReason) {
         {"huge bmp cut short", bmpWithRows(20000, 20000, 2), "the file ends before its BMP picture does"},
     };
     for (const Case& c : cases) {
-        const PictureLoad load = decodePicture(c.bytes);
+        const Result<PictureLoad> load = decodePicture(c.bytes);
         EXPECT_FALSE(load.ok()) << c.name;
-        EXPECT_TRUE(load.picture.isNull()) << c.name;
-        EXPECT_EQ(load.error.toStdString(), c.reason) << c.name;
+        EXPECT_THROW(load.value(), std::bad_optional_access) << c.name;  // no picture
+        EXPECT_EQ(load.error().toStdString(), c.reason) << c.name;
     }
     // The budget is the caller's: the file and the decoded picture together, just over it refused
     // from the header.
     const QByteArray png = sample("png");
     EXPECT_TRUE(decodePicture(png, png.size() + 40 * 30 * 4).ok());
     EXPECT_TRUE(decodePicture(png, png.size() + 40 * 30 * 4 - 1)
-                    .error.startsWith("the picture is 40 x 30 pixels and would need 1 MB to load, more than"));
+                    .error().startsWith("the picture is 40 x 30 pixels and would need 1 MB to load, more than"));
 }
 
 TEST(PictureFile, TinyFilesStatingHugePicturesAreRefusedBeforeDecoding) {
@@ -176,14 +176,14 @@ TEST(PictureFile, TinyFilesStatingHugePicturesAreRefusedBeforeDecoding) {
     };
     for (const Case& c : cases) {
         EXPECT_LT(c.bytes.size(), 1500) << c.name;
-        const PictureLoad load = decodePicture(c.bytes);
+        const Result<PictureLoad> load = decodePicture(c.bytes);
         EXPECT_FALSE(load.ok()) << c.name;
-        EXPECT_EQ(load.error.toStdString(), c.reason) << c.name;
+        EXPECT_EQ(load.error().toStdString(), c.reason) << c.name;
     }
     // Within the budget the same kind of file decodes: the run-length picture as background.
-    const PictureLoad small = decodePicture(bmpClaiming(300, 200, 8, 1, QByteArray("\0\1", 2)));
-    ASSERT_TRUE(small.ok()) << small.error.toStdString();
-    EXPECT_EQ(small.picture.size(), QSize(300, 200));
+    const Result<PictureLoad> small = decodePicture(bmpClaiming(300, 200, 8, 1, QByteArray("\0\1", 2)));
+    ASSERT_TRUE(small.ok()) << small.error().toStdString();
+    EXPECT_EQ(small->picture.size(), QSize(300, 200));
 }
 
 TEST(PictureFile, TheNeedCountsWhatEachDecoderAllocates) {
@@ -221,19 +221,19 @@ TEST(PictureFile, TheNeedCountsWhatEachDecoderAllocates) {
 
 TEST(PictureFile, CutShortJpegsAndGifsLoadWithTheirMissingPartFilledIn) {
     const QByteArray jpeg = encoded(photo(64, 64), "jpeg");
-    const PictureLoad cut = decodePicture(jpeg.left(jpeg.size() / 2));
+    const Result<PictureLoad> cut = decodePicture(jpeg.left(jpeg.size() / 2));
     ASSERT_TRUE(cut.ok());
-    EXPECT_EQ(cut.warning, "the file ends before its JPEG picture does; its missing part is grey");
-    EXPECT_EQ(cut.picture.pixel(3, 63), qRgb(128, 128, 128));
+    EXPECT_EQ(cut->warning, "the file ends before its JPEG picture does; its missing part is grey");
+    EXPECT_EQ(cut->picture.pixel(3, 63), qRgb(128, 128, 128));
     // Bytes after the end marker are no harm.
-    EXPECT_TRUE(decodePicture(jpeg + QByteArray(100, '\xFF')).warning.isEmpty());
+    EXPECT_TRUE(decodePicture(jpeg + QByteArray(100, '\xFF')).value().warning.isEmpty());
 
     const QByteArray gif = gifBytes(40, 40);
-    const PictureLoad gifCut = decodePicture(gif.left(gif.size() / 2));
+    const Result<PictureLoad> gifCut = decodePicture(gif.left(gif.size() / 2));
     ASSERT_TRUE(gifCut.ok());
-    EXPECT_EQ(gifCut.warning, "the file ends before its GIF picture does; its missing part is black");
-    EXPECT_EQ(gifCut.picture.pixel(2, 39), kOpaqueBlack);  // index 1, red, had it been there
-    EXPECT_EQ(gifCut.picture.size(), QSize(40, 40));
+    EXPECT_EQ(gifCut->warning, "the file ends before its GIF picture does; its missing part is black");
+    EXPECT_EQ(gifCut->picture.pixel(2, 39), kOpaqueBlack);  // index 1, red, had it been there
+    EXPECT_EQ(gifCut->picture.size(), QSize(40, 40));
 }
 
 TEST(PictureFile, CompletenessFollowsEachFormatsStructure) {
@@ -277,30 +277,30 @@ TEST(PictureFile, FilesThatCannotBeReadGiveTheSystemsReason) {
          "the file is 8192 MB, more than the 512 MB an import may use"},
     };
     for (const Case& c : cases) {
-        const PictureLoad load = loadPictureFile(c.path);
+        const Result<PictureLoad> load = loadPictureFile(c.path);
         EXPECT_FALSE(load.ok()) << c.path.toStdString();
-        EXPECT_EQ(load.error.toStdString(), c.reason) << c.path.toStdString();
+        EXPECT_EQ(load.error().toStdString(), c.reason) << c.path.toStdString();
     }
     const QString good = fileWith(at("good.jpg"), sample("png"));  // a PNG by any name
-    const PictureLoad load = loadPictureFile(good);
+    const Result<PictureLoad> load = loadPictureFile(good);
     ASSERT_TRUE(load.ok());
-    EXPECT_EQ(load.picture.size(), QSize(40, 30));
+    EXPECT_EQ(load->picture.size(), QSize(40, 30));
 }
 
 TEST(PictureFile, AFileCutWhileItIsDecodedLoadsAsItWasRead) {
     const QByteArray jpeg = jpegWarningEarly();
     QTemporaryDir dir;
     const QString path = fileWith(dir.filePath(QStringLiteral("cut.jpg")), jpeg);
-    PictureLoad load;
-    {
+    const Result<PictureLoad> load = [&] {
         const CutAtFirstMessage cutter(path);
-        load = loadPictureFile(path);
+        Result<PictureLoad> read = loadPictureFile(path);
         EXPECT_TRUE(cutter.cut()) << "the decoder sent no message";
-    }
+        return read;
+    }();
     EXPECT_EQ(QFileInfo(path).size(), 0);
-    ASSERT_TRUE(load.ok()) << load.error.toStdString();
-    EXPECT_TRUE(load.warning.isEmpty());
-    EXPECT_EQ(load.picture, decodePicture(jpeg).picture);
+    ASSERT_TRUE(load.ok()) << load.error().toStdString();
+    EXPECT_TRUE(load->warning.isEmpty());
+    EXPECT_EQ(load->picture, decodePicture(jpeg).value().picture);
 }
 
 TEST(PictureFile, ALoadTellsHowFarItHasComeAndStopsWhenAsked) {
@@ -320,13 +320,13 @@ TEST(PictureFile, ALoadTellsHowFarItHasComeAndStopsWhenAsked) {
         // The file counts twice: read, then decoded.
         std::vector<std::int64_t> done;
         bool totals = true;
-        const PictureLoad load = loadPictureFile(path, kImportBudget, [&](std::int64_t d, std::int64_t total) {
+        const Result<PictureLoad> load = loadPictureFile(path, kImportBudget, [&](std::int64_t d, std::int64_t total) {
             totals = totals && total == 2 * size;
             done.push_back(d);
             return true;
         });
         ASSERT_TRUE(load.ok()) << c.name;
-        EXPECT_EQ(load.picture, loadPictureFile(path).picture) << c.name;
+        EXPECT_EQ(load->picture, loadPictureFile(path).value().picture) << c.name;
         EXPECT_TRUE(totals) << c.name;
         ASSERT_GE(done.size(), 2u) << c.name;
         EXPECT_TRUE(std::is_sorted(done.begin(), done.end())) << c.name;
@@ -338,7 +338,7 @@ TEST(PictureFile, ALoadTellsHowFarItHasComeAndStopsWhenAsked) {
         for (const std::int64_t stopAt : {std::int64_t(0), size + 1}) {
             int afterStop = 0;
             bool stopped = false;
-            const PictureLoad cancelled = loadPictureFile(path, kImportBudget, [&](std::int64_t d, std::int64_t) {
+            const auto cancelled = loadPictureFile(path, kImportBudget, [&](std::int64_t d, std::int64_t) {
                 afterStop += stopped;
                 stopped = stopped || d >= stopAt;
                 return !stopped;
@@ -346,7 +346,7 @@ TEST(PictureFile, ALoadTellsHowFarItHasComeAndStopsWhenAsked) {
             EXPECT_FALSE(cancelled.ok()) << c.name << " " << stopAt;
             EXPECT_EQ(afterStop, 0) << c.name << " " << stopAt;
         }
-        EXPECT_EQ(decodePicture(c.bytes, kImportBudget, [](std::int64_t, std::int64_t) { return false; }).error,
+        EXPECT_EQ(decodePicture(c.bytes, kImportBudget, [](std::int64_t, std::int64_t) { return false; }).error(),
                   QStringLiteral("the load was cancelled"))
             << c.name;
     }
