@@ -50,7 +50,8 @@ BENCHMARK(BM_FontToText)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMi
 static void BM_GenerateAndCopy64(benchmark::State& st) {
     bench::ensureApplication();
     const auto s = busyImages();
-    TFormGenerator dialog(*s);
+    EditorHooks hooks(*s);
+    TFormGenerator dialog(hooks);
     dialog.generator.FontSize = 64;
     dialog.show();
     QCoreApplication::processEvents();

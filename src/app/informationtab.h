@@ -24,9 +24,9 @@ QStringList flashAddsLines();
 class InformationTab : public QWidget {
     Q_OBJECT
 public:
-    // The tab joins `hooks` as their Information tab; a Type choice runs the colour-mode
-    // switch through them.
-    InformationTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, QWidget* parent = nullptr);
+    // The tab joins `hooks` as their Information tab and reads and writes the image they
+    // hand out; a Type choice runs the colour-mode switch through them.
+    InformationTab(Prompts& prompts, EditorHooks& hooks, QWidget* parent = nullptr);
 
     void tsInformationShow();
     void ccColorChange();
@@ -53,7 +53,6 @@ protected:
 private:
     void storePixels(const QComboBox* combo, bool width);
 
-    FlashState& state_;
     Prompts& prompts_;
     EditorHooks& hooks_;
     QFrame* CurvyPanel1_;

@@ -39,7 +39,7 @@ TMainForm::TMainForm(FlashState& state, Prompts& prompts, QWidget* parent)
       prompts_(prompts),
       hooks_(state),
       myPath_(setUpProgramFolder()),
-      dialogs_(*this, state, prompts, myPath_, stick_),
+      dialogs_(*this, hooks_, prompts, myPath_, stick_),
       commands_(prompts, hooks_) {
     setWindowTitle(mainWindowCaption());
     buildPages();
@@ -185,7 +185,7 @@ void TMainForm::FormCreate() {
     animTab->files->startFolder = myPath_;
     logoTab->files->fileDialogs = animTab->files->fileDialogs = commands_.fileDialogs;
     fontTabs->fileDialogs().startDir = myPath_;
-    auto* information = new InformationTab(state_, prompts_, hooks_);
+    auto* information = new InformationTab(prompts_, hooks_);
     tsInformation->layout()->addWidget(information);
     // The Devanagari tables and their page, which stays hidden.
     auto* keyboard = new KeyboardTab;
@@ -237,7 +237,7 @@ void TMainForm::mnAboutClick() {
 
 void TMainForm::importSystemFont(FontTab& tab) {
     bool* early[] = {&ImportEarly8, &ImportEarly16, &ImportEarly32, &ImportEarly64};
-    sbImportFontClick(state_, fontSelection_, tab.sizeIndex(), dialogs_.FormImportFont,
+    sbImportFontClick(hooks_, fontSelection_, tab.sizeIndex(), dialogs_.FormImportFont,
                       *early[tab.sizeIndex()]);
     // The editor's picture is left as it was; only the bank grid shows the new glyphs.
     tab.sgFRepaint();

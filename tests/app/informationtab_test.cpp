@@ -31,7 +31,7 @@ struct InfoFixture : ::testing::Test {
 
     void SetUp() override {
         resetAllImages(*s);
-        tab = std::make_unique<InformationTab>(*s, prompts, hooks);
+        tab = std::make_unique<InformationTab>(prompts, hooks);
         hooks.registerEditor(EditorRole::Logo, &probe);
     }
     // A user's choice: the combo changes, then `activated`.

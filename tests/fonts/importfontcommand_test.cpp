@@ -32,6 +32,7 @@ struct ImportFontCommandTest : ::testing::Test {
     test::ScriptedPrompts prompts;
     TFormImportFont dlg{prompts};
     std::unique_ptr<FlashState> s = test::newImages(kModeColor);
+    EditorHooks hooks{*s};
     FontSelection sel;
     std::array<bool, 4> early{};
 
@@ -41,7 +42,7 @@ struct ImportFontCommandTest : ::testing::Test {
             if (act) act(*d);
             (ok ? d->bOK : d->bCancel)->click();
         });
-        return sbImportFontClick(*s, sel, si, dlg, early[std::size_t(si)]);
+        return sbImportFontClick(hooks, sel, si, dlg, early[std::size_t(si)]);
     }
     static void select(TFormImportFont& d, int code) { d.sg->setCurrentCell(1, code); }
 };
@@ -97,7 +98,7 @@ TEST_F(ImportFontCommandTest, CancelOrCloseLeavesTheBankEvenAfterAnEarlierOk) {
         d->adjustButton(QStringLiteral("bAllNeg"))->click();
         d->close();
     });
-    EXPECT_FALSE(sbImportFontClick(*s, sel, 0, dlg, early[0]));
+    EXPECT_FALSE(sbImportFontClick(hooks, sel, 0, dlg, early[0]));
     EXPECT_EQ(bankBytes(s->flashcolor.font8[0]), after);
 }
 
@@ -141,7 +142,7 @@ TEST_F(ImportFontCommandTest, ThroughTheMainWindowATabChangeBringsThePresetBack)
                 act(*f);
                 (ok ? f->bOK : f->bCancel)->click();
             });
-            return sbImportFontClick(*s, sel, 0, d, main.ImportEarly8);
+            return sbImportFontClick(hooks, sel, 0, d, main.ImportEarly8);
         };
         importWith(true, [](TFormImportFont& f) { f.adjustButton(QStringLiteral("bAllStepDown"))->click(); });
         EXPECT_TRUE(main.ImportEarly8);
@@ -168,7 +169,7 @@ TEST_F(ImportFontCommandTest, EverySizeFillsItsBankInTheActiveMode) {
     EXPECT_GT(s->flashDual.font16[3].width[W], 8);
     EXPECT_NE(s->flashDual.font64[1].data[M][30], 0u);
     EXPECT_EQ(s->flashcolor.font64[1].data[M][30], 0u);
-    EXPECT_FALSE(sbImportFontClick(*s, sel, 4, dlg, early[0]));  // no such size: nothing shown
+    EXPECT_FALSE(sbImportFontClick(hooks, sel, 4, dlg, early[0]));  // no such size: nothing shown
 }
 
 TEST_F(ImportFontCommandTest, ACancelledOpeningRenderingLeavesBankDialogAndPresetAsTheyWere) {
@@ -186,7 +187,7 @@ TEST_F(ImportFontCommandTest, ACancelledOpeningRenderingLeavesBankDialogAndPrese
     watch.start();
     test::HeldWork hold;
     hold.onDialog(test::HeldWork::pressCancel);
-    EXPECT_FALSE(sbImportFontClick(*s, sel, 3, dlg, early[3]));
+    EXPECT_FALSE(sbImportFontClick(hooks, sel, 3, dlg, early[3]));
     EXPECT_EQ(hold.dialogs, 1);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(early[3]);

@@ -55,7 +55,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<FlashState> state = newImages(kModeColor);
     ScriptedPrompts prompts;
-    std::unique_ptr<TFormImport> form = std::make_unique<TFormImport>(*state, prompts, dir.path());
+    EditorHooks hooks{*state};
+    std::unique_ptr<TFormImport> form = std::make_unique<TFormImport>(hooks, prompts, dir.path());
 
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
@@ -290,7 +291,7 @@ TEST_F(FormImportTest, APictureCutBetweenTheChoiceAndTheLoadOrDuringItNeverFault
     EXPECT_EQ(form->source(), decodePicture(jpeg).picture);  // as the file was read
 
     CuttingPrompts cutting(prompts);
-    TFormImport cutForm(*state, cutting, dir.path());
+    TFormImport cutForm(hooks, cutting, dir.path());
     const QString atChoice = file(QStringLiteral("choice.png"), encoded(photo(200, 100), "png"));
     prompts.files.push_back(atChoice);
     cutForm.btnImportPicture->click();
@@ -413,7 +414,7 @@ TEST_F(FormImportTest, DitheringIsKeptBetweenOpeningsAndTheBrightnessIsNot) {
 }
 
 TEST_F(FormImportTest, BothImportDialogsShowTheOpeningHintWholeAtTheirDesignSize) {
-    TFormImportAnim gifDialog(*state, prompts);
+    TFormImportAnim gifDialog(hooks, prompts);
     struct Case {
         const char* dialog;
         QSize size;
@@ -524,7 +525,7 @@ TEST_F(PictureImportThroughTheTabs, AFrameImportStoresTheTopLeftOfTheConvertedPi
 
 TEST_F(FormImportTest, ALoadShownWithProgressGivesWhatALoadAtOnceGives) {
     const QString path = file(QStringLiteral("photo.jpg"), encoded(photo(300, 200), "jpeg"));
-    TFormImport atOnce(*state, prompts, dir.path());
+    TFormImport atOnce(hooks, prompts, dir.path());
     prompts.files.push_back(path);
     atOnce.btnImportPicture->click();
 

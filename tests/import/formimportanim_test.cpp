@@ -116,7 +116,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<FlashState> state = newImages(kModeColor);
     ScriptedPrompts prompts{ScriptedPrompts::Mode::Strict};
-    std::unique_ptr<TFormImportAnim> form = std::make_unique<TFormImportAnim>(*state, prompts);
+    EditorHooks hooks{*state};
+    std::unique_ptr<TFormImportAnim> form = std::make_unique<TFormImportAnim>(hooks, prompts);
 
     QString file(const QString& name, const Bytes& bytes) {
         const QString path = dir.filePath(name);
@@ -652,7 +653,7 @@ TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
 TEST_F(FormImportAnimTest, ALoadShownWithProgressGivesWhatALoadAtOnceGives) {
     const Bytes bytes = patternFrames(6, 200, 100);
     const QString path = file(QStringLiteral("six.gif"), bytes);
-    TFormImportAnim atOnce(*state, prompts);
+    TFormImportAnim atOnce(hooks, prompts);
     prompts.files.push_back(path);
     atOnce.btnImportPicture->click();
 
