@@ -16,7 +16,7 @@ namespace {
 std::unique_ptr<FlashState> busyImages() {
     auto s = FlashState::create();
     resetAllImages(*s);
-    s->VornColor = kModeColor;
+    s->setColorMode(kModeColor);
     // Every byte of every bank busy, so no row is trivially empty; heights written as N rows.
     auto fill = [](auto& banks) {
         auto* bytes = reinterpret_cast<std::uint8_t*>(&banks);

@@ -169,7 +169,7 @@ void TMainForm::FormCreate() {
     animTab->setImportAnimation([&importAnim = d.FormImportAnim](int slot) { return importAnim.ShowModals(slot); });
     // The three new images; colour mode afterwards.
     hooks_.MakeNewFlashAll();
-    state_.VornColor = kModeColor;
+    state_.setColorMode(kModeColor);
     animTab->refreshFlash();  // slot 0 of the colour image, as selecting it shows it
     // The four glyph editors, 8 to 64, each on its page.
     fontTabs = new FontTabs(state_, prompts_, fontSelection_, {tsFont8, tsFont16, tsFont32, tsFont64}, this);

@@ -92,7 +92,7 @@ void LogoTab::afterImageReset(ColorMode mode) {
     sbWidth->setValue(128);
     sbHeight->setValue(64);
     editor().ClearUndo();
-    setRowCountQuietly(kLogoListRows[mode] - 1);  // the repaint below sets the count of the mode's list
+    setRowCountQuietly(kLogoListRows[modeIndex(mode)] - 1);  // the repaint below sets the count of the mode's list
     setRow(1);
     repaintList();
 }

@@ -35,10 +35,10 @@ FileDialogSpec SlotFileCommands::dialogSpec(const QString& title, const QString&
 }
 
 void SlotFileCommands::openCollection(Collection c) {
-    const std::int32_t mode = hooks_.colorMode();
-    if (imageSizeOfMode(mode) == 0) return;  // no image for the mode
+    const std::optional<ColorMode> mode = hooks_.colorMode();
+    if (!mode) return;  // no image for the mode
     const CollectionKind& kind = collectionKind(c);
-    const CollectionMode& m = kind.modes[mode];
+    const CollectionMode& m = kind.modes[modeIndex(*mode)];
     const FileDialogSpec spec = dialogSpec(kind.openTitle, m.openFilter, m.defaultExt, kCollectionName);
     const QString path = fileDialogs->OpenDialog.openFile(prompts_, spec);
     if (path.isEmpty()) return;
@@ -61,10 +61,10 @@ void SlotFileCommands::openCollection(Collection c) {
 }
 
 void SlotFileCommands::saveCollection(Collection c) {
-    const std::int32_t mode = hooks_.colorMode();
-    if (imageSizeOfMode(mode) == 0) return;
+    const std::optional<ColorMode> mode = hooks_.colorMode();
+    if (!mode) return;
     const CollectionKind& kind = collectionKind(c);
-    const CollectionMode& m = kind.modes[mode];
+    const CollectionMode& m = kind.modes[modeIndex(*mode)];
     saveAndReport(dialogSpec(kind.saveTitle, m.saveFilter, m.defaultExt, kCollectionName), kind.savedLead,
                   [c](const FlashState& image, const QString& path) {
                       return writeFileSafely(path, collectionBytes(image, c));

@@ -183,8 +183,8 @@ void SlotEditorTab::initEditor(int width, int height) {
 // ---- list ----
 
 int SlotEditorTab::slotRows() const {
-    const int mode = state_.VornColor;
-    return mode >= 0 && mode < 3 ? kind_.slotRows[std::size_t(mode)] : 0;
+    const std::optional<ColorMode> mode = state_.colorMode();
+    return mode ? kind_.slotRows[modeIndex(*mode)] : 0;
 }
 
 void SlotEditorTab::drawCell(QPainter& p, int ACol, int ARow, const QRect& Rect, bool selected) {
@@ -312,11 +312,12 @@ void SlotEditorTab::sLeftMouseUp() { chooseSwatchColour(sLeft, &sImgRec::bcolor)
 void SlotEditorTab::sRightMouseUp() { chooseSwatchColour(sRight, &sImgRec::fcolor); }
 
 void SlotEditorTab::chooseSwatchColour(ColorSwatch* swatch, TColor sImgRec::*field) {
-    switch (state_.VornColor) {
-    case kModeMono: swatch->setColor(colours_.ShowModalsMono(swatch->color())); break;
-    case kModeDual: swatch->setColor(colours_.ShowModalsDual(swatch->color())); break;
-    case kModeColor: swatch->setColor(colours_.ShowModalsColor(swatch->color())); break;
-    default: break;
+    if (const std::optional<ColorMode> mode = state_.colorMode()) {
+        switch (*mode) {
+        case kModeMono: swatch->setColor(colours_.ShowModalsMono(swatch->color())); break;
+        case kModeDual: swatch->setColor(colours_.ShowModalsDual(swatch->color())); break;
+        case kModeColor: swatch->setColor(colours_.ShowModalsColor(swatch->color())); break;
+        }
     }
     editor_->rec().*field = swatch->color();
 }

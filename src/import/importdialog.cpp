@@ -298,8 +298,8 @@ void ImportDialog::ImageDestRefresh() {
 // The conversion reads the clean source: the crop box is drawn over the view, never into
 // the picture.
 void ImportDialog::ConvertImportToDest() {
-    vorn::ConvertImportToDest(source_, dest_, sbBright->value(), cbDither->isChecked(), hooks_.colorMode(),
-                              hooks_.colorMask());
+    if (const std::optional<ColorMode> mode = hooks_.colorMode())
+        vorn::ConvertImportToDest(source_, dest_, sbBright->value(), cbDither->isChecked(), *mode, hooks_.colorMask());
     ImageDest->setPixmap(QPixmap::fromImage(dest_));
 }
 

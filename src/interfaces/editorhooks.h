@@ -62,7 +62,7 @@ public:
     FlashState& image();
     // The colour mode and the dual masks. No editor keeps a change of them pending, so
     // reading them writes nothing.
-    std::int32_t colorMode() const { return state_.VornColor; }
+    std::optional<ColorMode> colorMode() const { return state_.colorMode(); }
     const tVornMask& colorMask() const { return state_.VornMask; }
     void stopPlayback();
 

@@ -2,6 +2,7 @@
 // reported with the file and the system's reason, the old file stays whole, nothing is
 // reported as saved and no edit counts as saved.
 #include "app/informationtab.h"
+#include "commands/colormode.h"
 #include "editors/preview2c.h"
 #include "fonts/formimportfont.h"
 #include "support/filebytes.h"
@@ -26,8 +27,8 @@ struct FullDiskTest : test::MainWindowTest {
     void click(const char* button) { child<QAbstractButton>(button)->click(); }
     void toMono() {
         QComboBox* type = form().findChild<InformationTab*>()->ccColor();
-        type->setCurrentIndex(kModeMono);
-        emit type->activated(kModeMono);
+        type->setCurrentIndex(kTypeItemMono);
+        emit type->activated(kTypeItemMono);
     }
     void setAllFlags() {
         s->EditLogo = s->EditAnim = true;

@@ -67,7 +67,7 @@ TEST_F(InfoMainTest, ModeSwitchEndsWithSummaryThenEditorRefresh) {
     choose(tab->ccColor(), 1);
     ASSERT_EQ(refreshLog.size(), 1);
     EXPECT_TRUE(refreshLog[0].endsWith(QStringLiteral("40 15 929768 hold 1")));
-    EXPECT_EQ(s->VornColor, kModeDual);
+    EXPECT_EQ(s->colorMode(), kModeDual);
     EXPECT_TRUE(s->EditedFont8);  // a switch leaves the edited flags alone
     EXPECT_EQ(s->syncHolds, 0);
 }
@@ -85,7 +85,7 @@ TEST_F(InfoMainTest, LoadingAnRbgImageSelectsItsTypeItem) {
     tab->selectType(0);
     w->commands().LoadFlash(p);
     EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("7 Color RBG"));
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
 }
 
 TEST_F(InfoMainTest, ZrbMenuRoundTrip) {
@@ -103,7 +103,7 @@ TEST_F(InfoMainTest, ZrbMenuRoundTrip) {
     refreshLog.clear();
     prompts.files.push_back(p);
     import1->trigger();
-    EXPECT_EQ(s->VornColor, kModeMono);
+    EXPECT_EQ(s->colorMode(), kModeMono);
     EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("Monochrome (R)"));
     EXPECT_EQ(s->flashMono.logo[7].data[3], 0x42);
     ASSERT_EQ(refreshLog.size(), 1);

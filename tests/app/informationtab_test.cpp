@@ -67,7 +67,7 @@ TEST_F(InfoFixture, StartUpSummaryAndSelections) {
 TEST_F(InfoFixture, TypeChoices) {
     struct Case {
         int item;
-        int mode;
+        ColorMode mode;
         const char* logos;
         const char* anims;
         const char* size;
@@ -80,7 +80,7 @@ TEST_F(InfoFixture, TypeChoices) {
         SCOPED_TRACE(c.item);
         const int before = refreshes;
         choose(tab->ccColor(), c.item);
-        EXPECT_EQ(s->VornColor, c.mode);
+        EXPECT_EQ(s->colorMode(), c.mode);
         EXPECT_EQ(refreshes, before + 1);
         // The summary was rebuilt before the refresh ran.
         ASSERT_EQ(valuesAtRefresh.size(), 12);
@@ -101,7 +101,7 @@ TEST_F(InfoFixture, GrayIsRefusedAndFallsBackToMono) {
     choose(tab->ccColor(), 3);
     EXPECT_EQ(prompts.reports, QStringList{"This mode is not useable!"});
     EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("Monochrome (R)"));
-    EXPECT_EQ(s->VornColor, kModeMono);
+    EXPECT_EQ(s->colorMode(), kModeMono);
     EXPECT_EQ(s->flashMono.Color, 0);
     EXPECT_EQ(s->flashcolor.Color, 2);
     EXPECT_TRUE(s->EditedFont16);
@@ -113,7 +113,7 @@ TEST_F(InfoFixture, SelectionFromCodeRunsNothing) {
     tab->selectType(0);
     tab->ccPixX()->setCurrentIndex(8);
     EXPECT_EQ(tab->ccColor()->currentIndex(), 0);
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
     EXPECT_EQ(s->flashcolor.LedX, 32);
     EXPECT_EQ(refreshes, 0);
     tab->selectType(4);

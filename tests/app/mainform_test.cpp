@@ -55,9 +55,9 @@ const QString kCloseQuestion = QStringLiteral("Do you really want close Vorn Man
 struct MainFormTest : test::MainWindowTest {
     QByteArray allImages() {
         QByteArray out;
-        for (int m = 0; m < 3; ++m) {
+        for (ColorMode m : kColorModes) {
             const std::int32_t keep = s->VornColor;
-            s->VornColor = m;
+            s->setColorMode(m);
             const auto b = activeImageBytes(*s);
             out += QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
             s->VornColor = keep;
@@ -73,7 +73,7 @@ struct MainFormTest : test::MainWindowTest {
 TEST_F(MainFormTest, StartUpState) {
     TMainForm& f = form();
     EXPECT_EQ(f.windowTitle(), "Tesmira VORN Manager V1.06 2016-06-11");
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
     EXPECT_EQ(s->flashMono.Color, 0);
     EXPECT_EQ(s->flashDual.Color, 1);
     EXPECT_EQ(s->flashcolor.Color, 2);
@@ -295,7 +295,7 @@ TEST_F(MainFormTest, AStrokeBeforeAModeSwitchStaysInItsOwnImage) {
     type->setCurrentIndex(0);
     emit type->activated(0);  // to mono
 
-    ASSERT_EQ(s->VornColor, kModeMono);
+    ASSERT_EQ(s->colorMode(), kModeMono);
     EXPECT_EQ(s->flashcolor.logo[0].dataR[0], 0x80) << "the stroke went into the colour image";
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&s->flashMono), sizeof s->flashMono), monoBefore)
         << "nothing of it leaked into the mono image";

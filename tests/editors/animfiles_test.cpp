@@ -90,7 +90,7 @@ TEST_F(AnimFilesTest, ButtonsAndDialogsPerModeAndEveryCommandStopsThePlayback) {
     };
     slot = 2;
     for (const Case& c : cases) {
-        state->VornColor = c.mode;
+        state->setColorMode(c.mode);
         prompts.dialogs.clear();
         calls.clear();
         files.btnOpenAnims->click();  // each dialog cancelled
@@ -156,7 +156,7 @@ TEST_F(AnimFilesTest, SaveAllWritesTheWholeArrayWithThePendingEdit) {
     EXPECT_EQ(std::uint8_t(saved[9 * 38404 + 3]), 7);
     EXPECT_EQ(prompts.reports, QStringList{"Animations saved to file all.animsc, localized in " + dir.path()});
 
-    state->VornColor = kModeMono;
+    state->setColorMode(kModeMono);
     prompts.files = {path(QStringLiteral("no/folder/all.animsm"))};
     files.btnSaveAnimsClick();
     ASSERT_EQ(prompts.errors.size(), 1);
@@ -165,7 +165,7 @@ TEST_F(AnimFilesTest, SaveAllWritesTheWholeArrayWithThePendingEdit) {
 }
 
 TEST_F(AnimFilesTest, SaveAnimWritesOneImagePerFrameOfTheBar) {
-    state->VornColor = kModeDual;
+    state->setColorMode(kModeDual);
     sanimdual& a = state->flashDual.anim[3];
     a.sizeX = 24;
     a.sizeY = 16;

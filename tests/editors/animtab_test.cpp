@@ -107,7 +107,7 @@ protected:
         tab->AnimateTimer->stop();
     }
     void useMode(ColorMode m) {
-        state->VornColor = m;
+        state->setColorMode(m);
         tab->refreshFlash();
     }
     PixelEditor& ed() { return tab->editor(); }
@@ -686,7 +686,7 @@ TEST_F(AnimInMainWindowTest, ListShowsTheSlotsOfTheActiveMode) {
     };
     for (const Case& c : {Case{kModeMono, 30}, Case{kModeDual, 15}, Case{kModeColor, 10}, Case{kModeMono, 30}}) {
         tab().setRow(tab().sgList->rowCount());
-        s->VornColor = c.mode;  // the Information tab's switch
+        s->setColorMode(c.mode);  // the Information tab's switch
         w->hooks().RefreshFlash();
         EXPECT_EQ(tab().sgList->rowCount(), c.rows);
         EXPECT_EQ(tab().Row(), 1);

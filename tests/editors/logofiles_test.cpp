@@ -75,7 +75,7 @@ protected:
     LogoFileCommands& files() { return *tab->files; }
     QString path(const QString& name) const { return dir.filePath(name); }
     void switchMode(ColorMode m) {
-        state->VornColor = m;
+        state->setColorMode(m);
         tab->refreshFlash();
     }
     // A collection file of `mode` whose slot 0 is 64 x 16 with a diagonal in plane 0.
@@ -119,11 +119,11 @@ TEST_F(LogoFilesTest, OpenDialogPerModeAndCancelChangesNothing) {
         tab->setRow(3);
         const QByteArray before = logos(*state);
         files().btnOpenAllLogos->click();  // no file queued: cancelled
-        ASSERT_EQ(prompts.dialogs.size(), m + 1);
+        ASSERT_EQ(prompts.dialogs.size(), storedMode(m) + 1);
         const FileDialogSpec& d = prompts.dialogs.back();
         EXPECT_EQ(d.title, "Open all logos");
-        EXPECT_EQ(d.filter, QLatin1String(filters[m]));
-        EXPECT_EQ(d.defaultExt, QLatin1String(exts[m]));
+        EXPECT_EQ(d.filter, QLatin1String(filters[modeIndex(m)]));
+        EXPECT_EQ(d.defaultExt, QLatin1String(exts[modeIndex(m)]));
         EXPECT_EQ(d.proposedName, "VornManager");
         EXPECT_EQ(d.startDir, dir.path());
         EXPECT_EQ(logos(*state), before);

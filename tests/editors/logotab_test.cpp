@@ -291,7 +291,7 @@ TEST_F(LogoTabTest, SwatchesTakeTheChoosersColour) {
     };
     const Case cases[] = {{kModeColor, true, "sRed", kRed}, {kModeDual, false, "sGreen", 0x00FF00}};
     for (const Case& c : cases) {
-        state->VornColor = c.mode;
+        state->setColorMode(c.mode);
         test::onNextModal<TFormColor>(
             [&](TFormColor* d) { QTest::mouseClick(d->findChild<ColorSwatch*>(QLatin1String(c.swatch)), Qt::LeftButton); });
         QTest::mouseClick(c.left ? tab->sLeft : tab->sRight, Qt::RightButton);
@@ -403,16 +403,16 @@ protected:
 TEST_F(LogoInMainWindowTest, ListRowsFollowTheColourMode) {
     EXPECT_EQ(tab().sgList->rowCount(), 24);  // colour after start-up
     tab().setRow(20);
-    s->VornColor = kModeMono;  // the Information tab's switch
+    s->setColorMode(kModeMono);  // the Information tab's switch
     w->hooks().RefreshFlash();
     EXPECT_EQ(tab().sgList->rowCount(), 64);
     EXPECT_EQ(tab().Row(), 1);
     tab().setRow(50);
-    s->VornColor = kModeDual;
+    s->setColorMode(kModeDual);
     w->hooks().RefreshFlash();
     EXPECT_EQ(tab().sgList->rowCount(), 24);
     EXPECT_EQ(tab().Row(), 1);
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     w->hooks().RefreshFlash();
     tab().setRow(64);
     EXPECT_EQ(tab().dgLogoRowCell, 64);

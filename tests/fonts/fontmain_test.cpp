@@ -121,7 +121,7 @@ TEST_F(FontMainTest, ExportAndImportOfAllFonts) {
     EXPECT_TRUE(script.dialogs[0].confirmOverwrite);
 
     // Into the mono image, with an unsaved edit that is not asked about and stays marked.
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     s->EditedFont16 = true;
     w->fontSelection().EditFontBank[1] = 3;
     w->fontSelection().EditFont[1] = 255;

@@ -352,7 +352,7 @@ TEST_F(FontTabTest, ClipboardsAreOnePerSizeAcrossBanksAndModes) {
     t16.sbPaste->click();
     EXPECT_EQ(glyph(1, 2, 10), copied);
 
-    state->VornColor = kModeMono;
+    state->setColorMode(kModeMono);
     t16.sbPaste->click();
     EXPECT_EQ(readGlyph(*state, 1, 2, 10), copied) << "the mono image";
 

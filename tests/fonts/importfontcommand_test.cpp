@@ -159,7 +159,7 @@ TEST_F(ImportFontCommandTest, ThroughTheMainWindowATabChangeBringsThePresetBack)
 }
 
 TEST_F(ImportFontCommandTest, EverySizeFillsItsBankInTheActiveMode) {
-    s->VornColor = kModeDual;
+    s->setColorMode(kModeDual);
     for (int si = 0; si < 4; ++si) {
         sel.EditFontBank[std::size_t(si)] = kFontSizes[si].banks - 1;
         ASSERT_TRUE(run(si, true)) << si;

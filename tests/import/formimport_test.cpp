@@ -79,7 +79,7 @@ protected:
     }
     QImage expected(const QImage& source) const {
         return ConvertImportToDest(source, QSize(form->sbWidth->value(), form->sbHeight->value()),
-                                   form->sbBright->value(), form->cbDither->isChecked(), state->VornColor,
+                                   form->sbBright->value(), form->cbDither->isChecked(), *state->colorMode(),
                                    state->VornMask);
     }
     struct Labels {

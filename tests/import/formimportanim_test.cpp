@@ -143,7 +143,7 @@ protected:
     }
     QImage expectedDest(const QImage& source) const {
         return ConvertImportToDest(source, QSize(form->sbWidth->value(), form->sbHeight->value()),
-                                   form->sbBright->value(), form->cbDither->isChecked(), state->VornColor,
+                                   form->sbBright->value(), form->cbDither->isChecked(), *state->colorMode(),
                                    state->VornMask);
     }
     // What the dialog shows about the loaded animation.
