@@ -169,7 +169,7 @@ void TMainForm::FormCreate() {
     animTab->setImportAnimation([&importAnim = d.FormImportAnim](int slot) { return importAnim.ShowModals(slot); });
     // The three new images; colour mode afterwards.
     hooks_.MakeNewFlashAll();
-    state_.setColorMode(kModeColor);
+    hooks_.image().setColorMode(kModeColor);
     animTab->refreshFlash();  // slot 0 of the colour image, as selecting it shows it
     // The four glyph editors, 8 to 64, each on its page.
     fontTabs = new FontTabs(state_, prompts_, fontSelection_, {tsFont8, tsFont16, tsFont32, tsFont64}, this);
@@ -181,9 +181,9 @@ void TMainForm::FormCreate() {
     hooks_.setRefreshHeightFont([this] { fontTabs->RefreshHeightFont(); });
     // The program folder, start folder of the main window's file dialogs.
     commands_.myPath = myPath_;
-    logoTab->files->startFolder = myPath_;
-    animTab->files->startFolder = myPath_;
-    logoTab->files->fileDialogs = animTab->files->fileDialogs = commands_.fileDialogs;
+    logoTab->files().startFolder = myPath_;
+    animTab->files().startFolder = myPath_;
+    logoTab->files().fileDialogs = animTab->files().fileDialogs = commands_.fileDialogs;
     fontTabs->fileDialogs().startDir = myPath_;
     auto* information = new InformationTab(prompts_, hooks_);
     tsInformation->layout()->addWidget(information);

@@ -134,6 +134,7 @@ SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts
     connect(sRight, &ColorSwatch::released, this, &SlotEditorTab::sRightMouseUp);
 
     gbFunction = new QGroupBox(QStringLiteral("Function"), this);
+    gbFunction->setObjectName(QStringLiteral("gbFunction"));
     btnImportPicture = new QPushButton(QLatin1String(kind.importCaption), gbFunction);
     btnImportPicture->setObjectName(QLatin1String(kind.importButton));
     btnImportPicture->setEnabled(false);  // until the picture import dialog is plugged in
@@ -173,8 +174,7 @@ void SlotEditorTab::initEditor(int width, int height) {
     fresh.bcolor = sLeft->color();
     fresh.func = ToolPen;
     rec = fresh;
-    editor_->lPosX->setText(QStringLiteral("Pos X: ?"));
-    editor_->lPosY->setText(QStringLiteral("Pox Y: ?"));
+    editor_->clearPosition();
     editor_->CreateBigImg();
     editor_->SetBestViewBigImg();
     editor_->Img_Stretch();

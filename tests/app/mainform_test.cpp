@@ -16,6 +16,7 @@
 #include "import/formimport.h"
 #include "import/formimportanim.h"
 #include "import/gifmaker.h"
+#include "support/controls.h"
 #include "support/editing.h"
 #include "support/filebytes.h"
 #include "support/mainwindow.h"
@@ -45,6 +46,7 @@
 #include <string_view>
 
 using namespace vorn;
+using vorn::test::control;
 using vorn::test::readAll;
 
 namespace {
@@ -110,7 +112,7 @@ TEST_F(MainFormTest, ShrinkingStopsAtAUsableSize) {
     QApplication::processEvents();
     EXPECT_GE(form().width(), 900);
     EXPECT_GE(form().height(), 600);
-    EXPECT_GT(child<LogoTab>("LogoTab")->editor().view()->width(), 0);
+    EXPECT_GT(control(*child<LogoTab>("LogoTab"), "BigImg")->width(), 0);
 }
 
 TEST_F(MainFormTest, MenuCaptions) {
@@ -271,7 +273,7 @@ TEST_F(MainFormTest, AStrokeRightBeforeSaveIsInTheFile) {
     test::penClick(logo->editor(), {3, 2});
     ASSERT_TRUE(s->EditLogo);
     // Within the sync period: the timer has not fired yet.
-    ASSERT_TRUE(logo->syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(*logo, "LogoTimer")->isActive());
     script.files.push_back(file);
     action("mnSaveFlash")->trigger();  // no file yet: goes through Save Flash as
 
@@ -388,7 +390,7 @@ struct UnsavedChangesTest : MainFormTest {
             (f->*bar)->setValue(value);
             f->btnOK->click();
         });
-        tab.btnImportPicture->click();
+        control<QPushButton>(tab, tab.kind().importButton)->click();
     }
     void switchMode(int item) {
         QComboBox* type = form().findChild<InformationTab*>()->ccColor();
@@ -450,7 +452,7 @@ TEST_F(UnsavedChangesTest, ExitAsksAfterChangesThatSetNoEditedFlag) {
                  f->btnImportPicture->click();
                  f->btnOK->click();
              });
-             child<AnimTab>("AnimTab")->btnImportAnimation->click();
+             control<QPushButton>(*child<AnimTab>("AnimTab"), "btnImportAnimation")->click();
          }},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "editors/animfiles.h"
 
 #include "image/imagetraits.h"
+#include "support/controls.h"
 #include "support/filebytes.h"
 #include "support/newimages.h"
 #include "support/recordingeditor.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 
 using namespace vorn;
+using vorn::test::control;
 using test::readAll;
 
 namespace {
@@ -75,10 +77,10 @@ protected:
 
 TEST_F(AnimFilesTest, ButtonsAndDialogsPerModeAndEveryCommandStopsThePlayback) {
     ASSERT_EQ(files.buttons().size(), 3);
-    EXPECT_EQ(files.btnOpenAnims->text(), "Open all anims");
-    EXPECT_EQ(files.btnSaveAnims->text(), "Save all anims");
-    EXPECT_EQ(files.btnSaveAnim->text(), "Save Anim");
-    EXPECT_EQ(files.btnSaveAnim->parent(), &box);
+    EXPECT_EQ(control<QPushButton>(box, "btnOpenAnims")->text(), "Open all anims");
+    EXPECT_EQ(control<QPushButton>(box, "btnSaveAnims")->text(), "Save all anims");
+    EXPECT_EQ(control<QPushButton>(box, "btnSaveAnim")->text(), "Save Anim");
+    EXPECT_EQ(control<QPushButton>(box, "btnSaveAnim")->parent(), &box);
     struct Case { ColorMode mode; const char* open; const char* save; const char* ext; };
     const Case cases[] = {
         {kModeMono, "Manager all mono animations (*.animsm)|*.animsm|All files (*.*)|*.*",
@@ -93,9 +95,9 @@ TEST_F(AnimFilesTest, ButtonsAndDialogsPerModeAndEveryCommandStopsThePlayback) {
         state->setColorMode(c.mode);
         prompts.dialogs.clear();
         calls.clear();
-        files.btnOpenAnims->click();  // each dialog cancelled
-        files.btnSaveAnims->click();
-        files.btnSaveAnim->click();
+        control<QPushButton>(box, "btnOpenAnims")->click();  // each dialog cancelled
+        control<QPushButton>(box, "btnSaveAnims")->click();
+        control<QPushButton>(box, "btnSaveAnim")->click();
         EXPECT_EQ(calls, QStringList({"stop", "stop", "stop"})) << "also when cancelled";
         ASSERT_EQ(prompts.dialogs.size(), 3);
         EXPECT_EQ(prompts.dialogs[0].title, "Open all Animations");

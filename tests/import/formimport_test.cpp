@@ -14,6 +14,7 @@
 #include "import/viewfit.h"
 #include "interfaces/prompts.h"
 #include "picturebytes.h"
+#include "support/controls.h"
 #include "support/newimages.h"
 #include "support/mainwindow.h"
 #include "support/heldwork.h"
@@ -453,8 +454,8 @@ TEST_F(PictureImportThroughTheTabs, TheImportedLogoIsWhatSaveFlashAsWrites) {
     LogoTab& logo = *child<LogoTab>("LogoTab");
     ASSERT_NE(&form().dialogs().FormImport, nullptr);
     EXPECT_EQ(form().dialogs().FormImport.parent(), &form());
-    ASSERT_TRUE(logo.btnImportPicture->isEnabled());
-    EXPECT_TRUE(child<AnimTab>("AnimTab")->btnImportPicture->isEnabled());
+    ASSERT_TRUE(control<QPushButton>(logo, "btnImportPicture")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(*child<AnimTab>("AnimTab"), "btnAnimImport")->isEnabled());
 
     const QByteArray jpeg = encoded(photo(640, 480), "jpeg", 90);
     const QString picture = home.filePath(QStringLiteral("photo.jpg"));
@@ -470,8 +471,8 @@ TEST_F(PictureImportThroughTheTabs, TheImportedLogoIsWhatSaveFlashAsWrites) {
         f->cbDither->click();  // off
         f->btnOK->click();
     });
-    logo.btnImportPicture->click();
-    logo.syncTimer->stop();
+    control<QPushButton>(logo, "btnImportPicture")->click();
+    control<QTimer>(logo, "LogoTimer")->stop();
 
     const QString saved = home.filePath(QStringLiteral("logo.fvfc"));
     script.files.push_back(saved);
@@ -510,11 +511,11 @@ TEST_F(PictureImportThroughTheTabs, AFrameImportStoresTheTopLeftOfTheConvertedPi
         f->sbHeight->setValue(50);
         f->btnOK->click();
     });
-    anim.btnImportPicture->click();
-    anim.syncTimer->stop();
+    control<QPushButton>(anim, "btnAnimImport")->click();
+    control<QTimer>(anim, "AnimTimer")->stop();
 
-    EXPECT_EQ(anim.sbWidth->value(), 64);
-    EXPECT_EQ(anim.sbHeight->value(), 32);
+    EXPECT_EQ(control<QScrollBar>(anim, "sbWidthAnim")->value(), 64);
+    EXPECT_EQ(control<QScrollBar>(anim, "sbHeightAnim")->value(), 32);
     const QImage converted =
         ConvertImportToDest(decodePicture(png).picture, QSize(100, 50), 100, true, kModeColor, s->VornMask);
     QImage stored;

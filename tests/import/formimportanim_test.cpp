@@ -10,6 +10,7 @@
 #include "import/convert.h"
 #include "import/cropview.h"
 #include "pictures.h"
+#include "support/controls.h"
 #include "support/filebytes.h"
 #include "support/heldwork.h"
 #include "support/mainwindow.h"
@@ -597,7 +598,7 @@ TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
     AnimTab& anim = *child<AnimTab>("AnimTab");
     ASSERT_NE(&form().dialogs().FormImportAnim, nullptr);
     EXPECT_EQ(form().dialogs().FormImportAnim.parent(), &form());
-    ASSERT_TRUE(anim.btnImportAnimation->isEnabled());
+    ASSERT_TRUE(control<QPushButton>(anim, "btnImportAnimation")->isEnabled());
     s->flashcolor.anim[0].rate = 9;
 
     const Bytes bytes = patternFrames(6, 120, 90);
@@ -613,8 +614,8 @@ TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
         f->sbHeight->setValue(24);
         f->btnOK->click();
     });
-    anim.btnImportAnimation->click();
-    anim.syncTimer->stop();
+    control<QPushButton>(anim, "btnImportAnimation")->click();
+    control<QTimer>(anim, "AnimTimer")->stop();
 
     const QString saved = home.filePath(QStringLiteral("anim.fvfc"));
     script.files.push_back(saved);
@@ -640,11 +641,11 @@ TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
     EXPECT_EQ(slot.rate, 9);
 
     // The tab shows frame 0 of the new slot.
-    EXPECT_EQ(anim.sbFrameCount->value(), 3);
-    EXPECT_EQ(anim.sgFramesAnim->columnCount(), 3);
-    EXPECT_EQ(str(anim.lFrameRate->text()), "9");
-    EXPECT_EQ(anim.sbWidth->value(), 48);
-    EXPECT_EQ(anim.sbHeight->value(), 24);
+    EXPECT_EQ(control<QScrollBar>(anim, "sbFrameCount")->value(), 3);
+    EXPECT_EQ(control<QTableWidget>(anim, "sgFramesAnim")->columnCount(), 3);
+    EXPECT_EQ(str(control<QLabel>(anim, "lFrameRate")->text()), "9");
+    EXPECT_EQ(control<QScrollBar>(anim, "sbWidthAnim")->value(), 48);
+    EXPECT_EQ(control<QScrollBar>(anim, "sbHeightAnim")->value(), 24);
     QImage frame;
     AnimMakeBitmap(*expected, frame, 0, 0);
     EXPECT_EQ(anim.editor().bitmap(), frame);
