@@ -19,6 +19,7 @@
 #include "support/controls.h"
 #include "support/editing.h"
 #include "support/filebytes.h"
+#include "support/fontcontrols.h"
 #include "support/mainwindow.h"
 #include "support/newimages.h"
 #include "support/recordingeditor.h"
@@ -47,6 +48,8 @@
 
 using namespace vorn;
 using vorn::test::control;
+using vorn::test::fontControl;
+using vorn::test::heightBox;
 using vorn::test::readAll;
 
 namespace {
@@ -421,22 +424,22 @@ TEST_F(UnsavedChangesTest, ExitAsksAfterChangesThatSetNoEditedFlag) {
         {"Import Font with OK",
          [&] {
              test::onNextModal<TFormImportFont>([](TFormImportFont* f) { f->bOK->click(); });
-             font8().sbImportFont->click();
+             fontControl<QAbstractButton>(font8(), "sbImportFont")->click();
          }},
-        {"glyph rotation", [&] { font8().sbLeft->click(); }},
-        {"Negative", [&] { font8().bNeg->click(); }},
+        {"glyph rotation", [&] { fontControl<QAbstractButton>(font8(), "sbLeft")->click(); }},
+        {"Negative", [&] { fontControl<QAbstractButton>(font8(), "bNeg")->click(); }},
         {"Paste",
          [&] {
-             font8().sbCopy->click();
+             fontControl<QAbstractButton>(font8(), "sbCopy")->click();
              font8().sgFSelectCell(1, 2);
-             font8().sbPaste->click();
+             fontControl<QAbstractButton>(font8(), "sbPaste")->click();
          }},
-        {"typed width", [&] { QTest::keyClick(font8().edWidth, Qt::Key_Up); }},
-        {"typed height", [&] { QTest::keyClick(font8().seHeight, Qt::Key_Down); }},
+        {"typed width", [&] { QTest::keyClick(fontControl<QSpinBox>(font8(), "edWidth"), Qt::Key_Up); }},
+        {"typed height", [&] { QTest::keyClick(heightBox(font8()), Qt::Key_Down); }},
         {"Open Font Bank",
          [&] {
              script.files.push_back(bankFile);
-             font8().sbOpenFont->click();
+             fontControl<QAbstractButton>(font8(), "sbOpenFont")->click();
          }},
         {"Import file to fonts",
          [&] {
@@ -507,7 +510,7 @@ TEST_F(UnsavedChangesTest, OnlyAnImageThatReachedItsFileOrStickCountsAsSaved) {
     };
     for (const Case& c : cases) {
         openImage();
-        font8().bNeg->click();
+        fontControl<QAbstractButton>(font8(), "bNeg")->click();
         script.errors.clear();
         c.run();
         EXPECT_EQ(script.errors.isEmpty(), !c.fails) << c.save;
@@ -517,13 +520,13 @@ TEST_F(UnsavedChangesTest, OnlyAnImageThatReachedItsFileOrStickCountsAsSaved) {
 
     // New and the ZRB import replace images as a load does.
     openImage();
-    font8().bNeg->click();
+    fontControl<QAbstractButton>(font8(), "bNeg")->click();
     script.answers = {true};
     action("mnNew")->trigger();
     EXPECT_FALSE(exitAsks()) << "New";
     w.reset();
     switchMode(0);
-    font8().bNeg->click();
+    fontControl<QAbstractButton>(font8(), "bNeg")->click();
     const QString zrb = home.filePath(QStringLiteral("negative.ZRB"));
     script.files = {zrb, zrb};
     action("Export2")->trigger();
@@ -548,7 +551,7 @@ TEST_F(UnsavedChangesTest, NewAndOpenFlashAskAboutTheImagesTheyReplace) {
     };
     for (const Case& c : cases) {
         openImage();
-        font8().bNeg->click();
+        fontControl<QAbstractButton>(font8(), "bNeg")->click();
         if (c.modeItem != 2) switchMode(c.modeItem);
         const QByteArray changed = allImages();
         script.questions.clear();
@@ -563,7 +566,7 @@ TEST_F(UnsavedChangesTest, NewAndOpenFlashAskAboutTheImagesTheyReplace) {
 
     // Save Flash without a file name offers Save Flash as for a change without a flag.
     w.reset();
-    form().findChild<FontTabs*>()->tab(1)->bNeg->click();
+    fontControl<QAbstractButton>(*form().findChild<FontTabs*>()->tab(1), "bNeg")->click();
     script.reports.clear();
     script.files = {QString()};
     action("mnSaveFlash")->trigger();  // the dialog is cancelled
