@@ -197,7 +197,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::MainPageControlChange(int) {
-    ImportEarly8 = ImportEarly16 = ImportEarly32 = ImportEarly64 = false;
+    importEarly_.fill(false);
     hooks_.stopPlayback();
 }
 
@@ -236,9 +236,8 @@ void TMainForm::mnAboutClick() {
 }
 
 void TMainForm::importSystemFont(FontTab& tab) {
-    bool* early[] = {&ImportEarly8, &ImportEarly16, &ImportEarly32, &ImportEarly64};
     sbImportFontClick(hooks_, fontSelection_, tab.sizeIndex(), dialogs_.FormImportFont,
-                      *early[tab.sizeIndex()]);
+                      importEarly_[static_cast<std::size_t>(tab.sizeIndex())]);
     // The editor's picture is left as it was; only the bank grid shows the new glyphs.
     tab.sgFRepaint();
 }

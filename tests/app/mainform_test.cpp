@@ -254,14 +254,19 @@ TEST_F(MainFormTest, AboutBoxShowsTheSameTextAndClosesOnlyThroughOk) {
 
 TEST_F(MainFormTest, TabChangeClearsImportPresetsStopsPlaybackAndLeavesImages) {
     TMainForm& f = form();
+    // An import with OK in every size keeps that size's dialog settings.
+    for (FontTab* t : f.findChild<FontTabs*>()->tabs()) {
+        test::onNextModal<TFormImportFont>([](TFormImportFont* d) { d->bOK->click(); });
+        fontControl<QAbstractButton>(*t, "sbImportFont")->click();
+    }
+    ASSERT_TRUE(f.importEarly(0) && f.importEarly(1) && f.importEarly(2) && f.importEarly(3));
     QStringList calls;
     test::RecordingEditor anim(QStringLiteral("anim"), calls, *s);
     f.hooks().registerEditor(EditorRole::Anim, &anim);
-    f.ImportEarly8 = f.ImportEarly16 = f.ImportEarly32 = f.ImportEarly64 = true;
     const QByteArray before = allImages();
     auto* pc = child<QTabWidget>("MainPageControl");
     pc->setCurrentWidget(child("tsAnim"));
-    EXPECT_FALSE(f.ImportEarly8 || f.ImportEarly16 || f.ImportEarly32 || f.ImportEarly64);
+    EXPECT_FALSE(f.importEarly(0) || f.importEarly(1) || f.importEarly(2) || f.importEarly(3));
     EXPECT_EQ(calls, QStringList{"animStop"});
     pc->setCurrentWidget(child("tsFont32"));
     EXPECT_EQ(calls.count(QStringLiteral("animStop")), 2);

@@ -179,13 +179,13 @@ TEST_F(FontMainTest, KeyboardAndImportButtonsOpenTheirDialogs) {
     });
     fontControl<QAbstractButton>(t, "sbImportFont")->click();
     EXPECT_TRUE(importShown);
-    EXPECT_FALSE(w->ImportEarly16);
+    EXPECT_FALSE(w->importEarly(1));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&s->flashcolor), sizeof s->flashcolor), before);
 
     // With OK the current bank of the size is replaced and the preset is kept.
     test::onNextModal<TFormImportFont>([](TFormImportFont* f) { f->bOK->click(); });
     fontControl<QAbstractButton>(t, "sbImportFont")->click();
-    EXPECT_TRUE(w->ImportEarly16);
+    EXPECT_TRUE(w->importEarly(1));
     EXPECT_NE(QByteArray(reinterpret_cast<const char*>(&s->flashcolor.font16[0]), sizeof(sfont16)),
               before.mid(qsizetype(offsetof(sflashColor, font16)), qsizetype(sizeof(sfont16))));
     EXPECT_FALSE(s->EditedFont16);

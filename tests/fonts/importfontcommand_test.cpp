@@ -4,6 +4,7 @@
 #include "editors/modal.h"
 #include "fonts/fontbank.h"
 #include "fonts/formimportfont.h"
+#include "support/fontcontrols.h"
 #include "support/heldwork.h"
 #include "support/newimages.h"
 #include "support/scriptedprompts.h"
@@ -24,6 +25,7 @@
 #include <functional>
 
 using namespace vorn;
+using vorn::test::fontControl;
 using vorn::test::onNextModal;
 
 namespace {
@@ -136,16 +138,16 @@ TEST_F(ImportFontCommandTest, ThroughTheMainWindowATabChangeBringsThePresetBack)
     {
         TMainForm main(*s, prompts);
         ASSERT_NE(&main.dialogs().FormImportFont, nullptr);
-        TFormImportFont& d = main.dialogs().FormImportFont;
+        const FontTab& tab8 = *main.findChild<FontTab*>(QStringLiteral("FontTab8"));
         auto importWith = [&](bool ok, std::function<void(TFormImportFont&)> act) {
             onNextModal<TFormImportFont>([ok, act](TFormImportFont* f) {
                 act(*f);
                 (ok ? f->bOK : f->bCancel)->click();
             });
-            return sbImportFontClick(hooks, sel, 0, d, main.ImportEarly8);
+            fontControl<QAbstractButton>(tab8, "sbImportFont")->click();
         };
         importWith(true, [](TFormImportFont& f) { f.adjustButton(QStringLiteral("bAllStepDown"))->click(); });
-        EXPECT_TRUE(main.ImportEarly8);
+        EXPECT_TRUE(main.importEarly(0));
         sfont seen;
         importWith(false, [&](TFormImportFont& f) { seen = f.model().Fonty[9]; });
         EXPECT_EQ(seen.PosY, 0);
