@@ -39,14 +39,6 @@ public:
     // leaves no item selected.
     void selectType(int index);
 
-    QComboBox* ccPixX() const { return ccPixX_; }
-    QComboBox* ccPixY() const { return ccPixY_; }
-    QComboBox* ccColor() const { return ccColor_; }
-    QPlainTextEdit* memoInfL() const { return memoInfL_; }
-    QPlainTextEdit* memoInfR() const { return memoInfR_; }
-    QPlainTextEdit* Memo1() const { return Memo1_; }
-    QPushButton* Button2() const { return Button2_; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -55,6 +47,7 @@ private:
 
     Prompts& prompts_;
     EditorHooks& hooks_;
+    // Controls, found by object name (ccPixX, ccColor, memoInfR, Memo1, Button2, ...).
     QFrame* CurvyPanel1_;
     QComboBox* ccPixX_;
     QComboBox* ccPixY_;

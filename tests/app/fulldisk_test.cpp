@@ -5,6 +5,7 @@
 #include "commands/colormode.h"
 #include "editors/preview2c.h"
 #include "fonts/formimportfont.h"
+#include "support/controls.h"
 #include "support/filebytes.h"
 #include "support/mainwindow.h"
 #include "support/smalltmpfs.h"
@@ -19,6 +20,7 @@
 #include <functional>
 
 using namespace vorn;
+using vorn::test::control;
 
 namespace {
 
@@ -26,7 +28,7 @@ struct FullDiskTest : test::MainWindowTest {
     const test::SmallTmpfs* disk = nullptr;
     void click(const char* button) { child<QAbstractButton>(button)->click(); }
     void toMono() {
-        QComboBox* type = form().findChild<InformationTab*>()->ccColor();
+        QComboBox* type = control<QComboBox>(*form().findChild<InformationTab*>(), "ccColor");
         type->setCurrentIndex(kTypeItemMono);
         emit type->activated(kTypeItemMono);
     }

@@ -299,7 +299,7 @@ TEST_F(MainFormTest, AStrokeRightBeforeSaveIsInTheFile) {
 
 TEST_F(MainFormTest, AStrokeBeforeAModeSwitchStaysInItsOwnImage) {
     LogoTab* logo = child<LogoTab>("LogoTab");
-    auto* type = form().findChild<InformationTab*>()->ccColor();
+    auto* type = control<QComboBox>(*form().findChild<InformationTab*>(), "ccColor");
     const QByteArray monoBefore = QByteArray(reinterpret_cast<const char*>(&s->flashMono), sizeof s->flashMono);
     test::penClick(logo->editor(), {0, 0});
     type->setCurrentIndex(0);
@@ -328,7 +328,7 @@ TEST_F(MainFormTest, AStrokeBeforeImportFileToFontsSurvivesItsRefresh) {
 
 TEST_F(MainFormTest, AStrokeBeforeStickAndZrbWritesIsInTheirFiles) {
     LogoTab* logo = child<LogoTab>("LogoTab");
-    auto* type = form().findChild<InformationTab*>()->ccColor();
+    auto* type = control<QComboBox>(*form().findChild<InformationTab*>(), "ccColor");
     type->setCurrentIndex(0);
     emit type->activated(0);  // ZRB export works in mono mode
     test::penClick(logo->editor(), {1, 0});
@@ -401,7 +401,7 @@ struct UnsavedChangesTest : MainFormTest {
         control<QPushButton>(tab, tab.kind().importButton)->click();
     }
     void switchMode(int item) {
-        QComboBox* type = form().findChild<InformationTab*>()->ccColor();
+        QComboBox* type = control<QComboBox>(*form().findChild<InformationTab*>(), "ccColor");
         type->setCurrentIndex(item);
         emit type->activated(item);
     }
