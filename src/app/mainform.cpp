@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace vorn {
 
 TMainForm::TMainForm(FlashState& state, Prompts& prompts, QWidget* parent)
@@ -181,9 +183,10 @@ void TMainForm::FormCreate() {
     hooks_.setRefreshHeightFont([this] { fontTabs->RefreshHeightFont(); });
     // The program folder, start folder of the main window's file dialogs.
     commands_.myPath = myPath_;
-    logoTab->files().startFolder = myPath_;
-    animTab->files().startFolder = myPath_;
-    logoTab->files().fileDialogs = animTab->files().fileDialogs = commands_.fileDialogs;
+    for (SlotFileCommands* files : std::initializer_list<SlotFileCommands*>{&logoTab->files(), &animTab->files()}) {
+        files->setStartFolder(myPath_);
+        files->shareFileDialogs(commands_.fileDialogs);
+    }
     fontTabs->fileDialogs().startDir = myPath_;
     auto* information = new InformationTab(prompts_, hooks_);
     tsInformation->layout()->addWidget(information);

@@ -30,7 +30,7 @@ FileDialogSpec SlotFileCommands::dialogSpec(const QString& title, const QString&
     spec.filter = filter;
     spec.defaultExt = defaultExt;
     spec.proposedName = proposedName;
-    spec.startDir = startFolder;
+    spec.startDir = startFolder_;
     return spec;
 }
 
@@ -40,7 +40,7 @@ void SlotFileCommands::openCollection(Collection c) {
     const CollectionKind& kind = collectionKind(c);
     const CollectionMode& m = kind.modes[modeIndex(*mode)];
     const FileDialogSpec spec = dialogSpec(kind.openTitle, m.openFilter, m.defaultExt, kCollectionName);
-    const QString path = fileDialogs->OpenDialog.openFile(prompts_, spec);
+    const QString path = fileDialogs_->OpenDialog.openFile(prompts_, spec);
     if (path.isEmpty()) return;
     // A refused or unreadable file leaves the record as the editor last showed it.
     FlashState& image = hooks_.image();
@@ -73,7 +73,7 @@ void SlotFileCommands::saveCollection(Collection c) {
 
 void SlotFileCommands::saveAndReport(const FileDialogSpec& spec, const QString& lead,
                                      const std::function<QString(const FlashState& image, const QString& path)>& write) {
-    const QString path = fileDialogs->SaveDialog.saveFile(prompts_, spec);
+    const QString path = fileDialogs_->SaveDialog.saveFile(prompts_, spec);
     if (path.isEmpty()) return;
     const QString failure = write(hooks_.image(), path);  // with an edit of the last 250 ms
     if (!failure.isEmpty()) {

@@ -61,7 +61,7 @@ protected:
 
     void SetUp() override {
         hooks.registerEditor(EditorRole::Anim, &editor);
-        files.startFolder = dir.path();
+        files.setStartFolder(dir.path());
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     // An animation collection of `mode` whose slot 0 is 48 pixels wide.

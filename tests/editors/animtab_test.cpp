@@ -802,7 +802,7 @@ TEST_F(AnimInMainWindowTest, ChangingTheTabStopsThePlayback) {
 
 TEST_F(AnimInMainWindowTest, CollectionSaveCarriesAStrokeMadeJustBefore) {
     AnimFileCommands& files = tab().files();
-    EXPECT_EQ(files.startFolder, w->myPath());
+    EXPECT_EQ(files.startFolder(), w->myPath());
     EXPECT_EQ(control<QPushButton>(tab(), "btnSaveAnims")->parentWidget(),
               static_cast<QWidget*>(control<QGroupBox>(tab(), "gbFunction")));
     penClick(tab().editor(), {0, 0});

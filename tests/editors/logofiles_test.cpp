@@ -71,7 +71,7 @@ protected:
             tab->afterImageReset(m);
         }
         tab->refreshFlash();
-        files().startFolder = dir.path();
+        files().setStartFolder(dir.path());
     }
     void TearDown() override { control<QTimer>(*tab, "LogoTimer")->stop(); }
     LogoFileCommands& files() { return tab->files(); }
@@ -325,7 +325,7 @@ TEST(LogoFilesInMainWindow, PreviewIsCreatedWithTheDialogsAndTheProgramFolderIsT
         auto s = FlashState::create();
         test::ScriptedPrompts prompts;
         TMainForm w(*s, prompts);
-        EXPECT_EQ(w.findChild<LogoTab*>()->files().startFolder, w.myPath());
+        EXPECT_EQ(w.findChild<LogoTab*>()->files().startFolder(), w.myPath());
         ASSERT_NE(&w.dialogs().FormPreview2C, nullptr);
         EXPECT_EQ(w.dialogs().FormPreview2C.parent(), &w);
     }
