@@ -46,7 +46,8 @@ static void BM_AnimImportPreviewStep(benchmark::State& st) {
     auto s = FlashState::create();
     resetAllImages(*s);
     test::ScriptedPrompts prompts;
-    TFormImportAnim form(*s, prompts);
+    EditorHooks hooks(*s);
+    TFormImportAnim form(hooks, prompts);
     form.resize(890, 735);
     form.layout()->activate();
     prompts.files.push_back(path);

@@ -11,6 +11,7 @@
 #include "image/newimage.h"
 #include "benchapp.h"
 #include "inturns.h"
+#include "support/controls.h"
 #include "support/editordialogs.h"
 #include "support/scriptedprompts.h"  // nothing is asked or reported here
 
@@ -60,7 +61,7 @@ static void BM_AnimRecordSync(benchmark::State& st) {
         ++i;
         b.tab.syncTick();
     }
-    st.counters["rows"] = b.tab.sgList->rowCount();
+    st.counters["rows"] = test::control<QTableWidget>(b.tab, "sgAnim")->rowCount();
 }
 BENCHMARK(BM_AnimRecordSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -70,9 +71,9 @@ BENCHMARK(BM_AnimRecordSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 static void BM_AnimPlaybackStep(benchmark::State& st) {
     bench::ensureApplication();
     BusyTab b(true);
-    b.tab.syncTimer->start();
+    test::control<QTimer>(b.tab, "AnimTimer")->start();
     b.tab.btnPlayAnimationClick();
-    b.tab.AnimateTimer->stop();  // the steps come from here
+    test::control<QTimer>(b.tab, "AnimateTimer")->stop();  // the steps come from here
     bench::timeInTurns(st,
                        [&] {
                            b.tab.repaint();
@@ -83,7 +84,7 @@ static void BM_AnimPlaybackStep(benchmark::State& st) {
                            QCoreApplication::processEvents();  // the view and the scrolled strip paint here
                        },
                        "repaint_ms", "step_ms", bench::Clock::Wall);
-    b.tab.syncTimer->stop();
-    st.counters["interval_ms"] = b.tab.AnimateTimer->interval();
+    test::control<QTimer>(b.tab, "AnimTimer")->stop();
+    st.counters["interval_ms"] = test::control<QTimer>(b.tab, "AnimateTimer")->interval();
 }
 BENCHMARK(BM_AnimPlaybackStep)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", bench::least);

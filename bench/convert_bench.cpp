@@ -37,7 +37,7 @@ static void BM_ConvertImport(benchmark::State& st) {
     const QImage src24 = src32.convertToFormat(kBitmapFormat);
     QImage dest = makeBitmap(int(st.range(2)), int(st.range(3)));
     const auto convert = [&](const QImage& src) {
-        ConvertImportToDest(src, dest, 110, st.range(5) != 0, std::int32_t(st.range(4)), kDualMask);
+        ConvertImportToDest(src, dest, 110, st.range(5) != 0, ColorMode{std::int32_t(st.range(4))}, kDualMask);
         benchmark::DoNotOptimize(dest.constBits());
     };
     bench::timeInTurns(st, [&] { convert(src24); }, [&] { convert(src32); }, "bits24_ms", "bits32_ms");

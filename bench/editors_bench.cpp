@@ -5,6 +5,7 @@
 #include "editors/pixeleditor.h"
 #include "image/bitmap.h"
 #include "interfaces/prompts.h"
+#include "support/controls.h"
 #include "support/scriptedprompts.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,7 @@ static void BM_PenStepEditor(benchmark::State& st) {
     FlashState* state = FlashState::create().release();
     test::ScriptedPrompts prompts;  // nothing is asked or reported here
     PixelEditor ed(kLogoTwin, *state, prompts, {});
-    ed.panel()->setFixedSize(kPanel);
+    test::control(ed, "PanelImage")->setFixedSize(kPanel);
     const bool paint = st.range(0) != 0;
     if (paint) {
         ed.show();
@@ -63,7 +64,7 @@ static void BM_PenStepEditor(benchmark::State& st) {
     for (auto _ : st) {
         const QPoint v = stepPosition(i++, zoom);
         ed.BigImgMouseMove(left, v.x(), v.y());
-        if (paint) ed.view()->repaint();
+        if (paint) test::control(ed, "BigImg")->repaint();
     }
     st.counters["zoom"] = zoom;
     st.counters["view_px"] = double(ed.viewBitmap().width()) * ed.viewBitmap().height();

@@ -16,7 +16,7 @@ namespace {
 std::unique_ptr<FlashState> busyImages() {
     auto s = FlashState::create();
     resetAllImages(*s);
-    s->VornColor = kModeColor;
+    s->setColorMode(kModeColor);
     // Every byte of every bank busy, so no row is trivially empty; heights written as N rows.
     auto fill = [](auto& banks) {
         auto* bytes = reinterpret_cast<std::uint8_t*>(&banks);
@@ -50,7 +50,8 @@ BENCHMARK(BM_FontToText)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMi
 static void BM_GenerateAndCopy64(benchmark::State& st) {
     bench::ensureApplication();
     const auto s = busyImages();
-    TFormGenerator dialog(*s);
+    EditorHooks hooks(*s);
+    TFormGenerator dialog(hooks);
     dialog.generator.FontSize = 64;
     dialog.show();
     QCoreApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "fonts/fontselection.h"
 #include "image/newimage.h"
 #include "benchapp.h"
+#include "support/fontcontrols.h"
 #include "../tests/support/scriptedprompts.h"  // nothing is asked or reported here
 
 #include <benchmark/benchmark.h>
@@ -68,7 +69,8 @@ static void BM_BankGridRepaint64(benchmark::State& st) {
     ShownFontTabs f;
     FontTab& tab = *f.tabs->tab(3);
     for (auto _ : st) tab.sgFRepaint();
-    const QRect visible = tab.sgF->viewport()->rect();
-    st.counters["rows"] = tab.sgF->rowAt(visible.bottom()) - tab.sgF->rowAt(0) + 1;
+    const QTableWidget* grid = test::fontControl<QTableWidget>(tab, "sgF");
+    const QRect visible = grid->viewport()->rect();
+    st.counters["rows"] = grid->rowAt(visible.bottom()) - grid->rowAt(0) + 1;
 }
 BENCHMARK(BM_BankGridRepaint64)->Unit(benchmark::kMicrosecond);

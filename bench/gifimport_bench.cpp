@@ -167,7 +167,7 @@ static void BM_GifLoadAndImport50(benchmark::State& st) {
     const test::Bytes& bytes = gif640x480x50();
     auto s = FlashState::create();
     resetAllImages(*s);
-    s->VornColor = kModeColor;
+    s->setColorMode(kModeColor);
     const double bare = leastSecondsOf([&] { bareDecode(bytes); }, 5);
     double best = 1e9;
     for (auto _ : st) {

@@ -6,6 +6,7 @@
 #include "image/bitmap.h"
 #include "image/newimage.h"
 #include "benchapp.h"
+#include "support/controls.h"
 #include "support/editordialogs.h"
 #include "support/scriptedprompts.h"  // nothing is asked or reported here
 
@@ -39,6 +40,6 @@ static void BM_LogoRecordSync(benchmark::State& st) {
         ++i;
         tab.syncTick();
     }
-    st.counters["rows"] = tab.sgList->rowCount();
+    st.counters["rows"] = test::control<QTableWidget>(tab, "sgLogo")->rowCount();
 }
 BENCHMARK(BM_LogoRecordSync)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

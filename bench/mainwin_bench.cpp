@@ -52,7 +52,7 @@ struct FileBench {
         bench::ensureApplication();
         qputenv("HOME", dir.path().toLocal8Bit());
         form = std::make_unique<TMainForm>(*state, prompts);
-        state->VornColor = kModeDual;  // the largest image, 929768 bytes
+        state->setColorMode(kModeDual);  // the largest image, 929768 bytes
         path = dir.filePath(QStringLiteral("bench.fvfd"));
         form->commands().SaveFlash(path);
     }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 row[i] = pixels.empty() ? uchar(0) : pixels[std::size_t(y * n + i) % pixels.size()];
         }
     }
-    QImage dest = ConvertImportToDest(source, QSize(dw, dh), bright, dither, mode, vornMask);
+    QImage dest = ConvertImportToDest(source, QSize(dw, dh), bright, dither, ColorMode{mode}, vornMask);
     QImage box = makeBitmap(dw, dh);
     RGB2PICX(source, box, bright, threshold, mask, blackWhite);
     return 0;

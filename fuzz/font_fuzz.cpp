@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The first byte picks the colour mode (any value); only that image's banks are read
     // and written below, and they start from zero for every input.
-    s.VornColor = size ? std::int32_t(data[0] % 4) : kModeColor;
+    s.VornColor = size ? std::int32_t(data[0] % 4) : storedMode(kModeColor);
     for (int si = 0; si < 4; ++si) std::ranges::fill(activeBankArrayBytes(s, si), std::uint8_t{0});
 
     // The three readers: one bank, all banks of a size, and (at its exact size) all fonts.

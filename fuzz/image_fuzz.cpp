@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (record == 3) {
         CopyZRBToVorn(s);
-        s.VornColor = kModeMono;
+        s.setColorMode(kModeMono);
     }
 
     const int logo = in.range(-1, 64);
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AnimMakeBitmap(s, bmp, anim, frame);
     AnimMakeRAW(s, bmp, anim, frame);
 
-    if (s.VornColor == kModeMono) CopyToVornZRB(s, in.flag());
-    if (s.VornColor == kModeColor) CopyToVornWLT(s, in.flag());
+    if (s.colorMode() == kModeMono) CopyToVornZRB(s, in.flag());
+    if (s.colorMode() == kModeColor) CopyToVornWLT(s, in.flag());
     return 0;
 }

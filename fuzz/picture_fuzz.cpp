@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (s[5] & 1) source = cropped(source, s);
 
-    const QImage out = ConvertImportToDest(source, dest, bright, dither, mode, kDualMask);
+    const QImage out = ConvertImportToDest(source, dest, bright, dither, ColorMode{mode}, kDualMask);
     if (out.size() != dest) __builtin_trap();
     for (int y = 0; y < out.height() && mode < 3; ++y)
         for (int x = 0; x < out.width(); ++x) {

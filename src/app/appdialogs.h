@@ -10,7 +10,7 @@ class QWidget;
 
 namespace vorn {
 
-struct FlashState;
+class EditorHooks;
 class Prompts;
 class StickState;
 class TFormGetText;
@@ -25,8 +25,9 @@ class TFormGenerator;
 class TFormPreview2C;
 
 struct AppDialogs {
-    // `programFolder` is the start folder of the picture import.
-    AppDialogs(QWidget& window, FlashState& state, Prompts& prompts, const QString& programFolder, StickState& stick);
+    // The dialogs reach the image through `hooks`; `programFolder` is the start folder of the
+    // picture import.
+    AppDialogs(QWidget& window, EditorHooks& hooks, Prompts& prompts, const QString& programFolder, StickState& stick);
 
     // In the order of their creation: a dialog's constructor may rely on the ones before it.
     TFormGetText& FormGetText;

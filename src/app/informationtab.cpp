@@ -140,8 +140,8 @@ QStringList flashAddsLines() {
     return out;
 }
 
-InformationTab::InformationTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, QWidget* parent)
-    : QWidget(parent), state_(state), prompts_(prompts), hooks_(hooks) {
+InformationTab::InformationTab(Prompts& prompts, EditorHooks& hooks, QWidget* parent)
+    : QWidget(parent), prompts_(prompts), hooks_(hooks) {
     setObjectName(QStringLiteral("InformationTab"));
 
     CurvyPanel1_ = new QFrame(this);
@@ -220,11 +220,12 @@ void InformationTab::tsInformationShow() {
     memoInfL_->clear();
     memoInfR_->clear();
     for (const char* label : kSummaryLabels) memoInfL_->appendPlainText(QLatin1String(label));
-    withActiveImage(state_, [&](const auto& img) {
+    const FlashState& image = hooks_.image();
+    withActiveImage(image, [&](const auto& img) {
         ccPixX_->setCurrentIndex(GetPixXIndex(QString::number(img.LedX)));
         ccPixY_->setCurrentIndex(GetPixYIndex(QString::number(img.LedY)));
     });
-    for (const QString& value : summaryValues(state_)) memoInfR_->appendPlainText(value);
+    for (const QString& value : summaryValues(image)) memoInfR_->appendPlainText(value);
 }
 
 void InformationTab::ccColorChange() { switchColorMode(ccColor_->currentIndex(), prompts_, hooks_); }
@@ -233,7 +234,7 @@ void InformationTab::storePixels(const QComboBox* combo, bool width) {
     bool ok = false;
     const int value = combo->currentText().toInt(&ok, 10);
     if (!ok) return;  // not a number: the record keeps its value
-    withActiveImage(state_, [&](auto& img) { (width ? img.LedX : img.LedY) = static_cast<u8>(value & 0xFF); });
+    withActiveImage(hooks_.image(), [&](auto& img) { (width ? img.LedX : img.LedY) = static_cast<u8>(value & 0xFF); });
 }
 
 void InformationTab::ccPixXChange() { storePixels(ccPixX_, true); }

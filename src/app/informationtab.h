@@ -24,9 +24,9 @@ QStringList flashAddsLines();
 class InformationTab : public QWidget {
     Q_OBJECT
 public:
-    // The tab joins `hooks` as their Information tab; a Type choice runs the colour-mode
-    // switch through them.
-    InformationTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, QWidget* parent = nullptr);
+    // The tab joins `hooks` as their Information tab and reads and writes the image they
+    // hand out; a Type choice runs the colour-mode switch through them.
+    InformationTab(Prompts& prompts, EditorHooks& hooks, QWidget* parent = nullptr);
 
     void tsInformationShow();
     void ccColorChange();
@@ -39,23 +39,15 @@ public:
     // leaves no item selected.
     void selectType(int index);
 
-    QComboBox* ccPixX() const { return ccPixX_; }
-    QComboBox* ccPixY() const { return ccPixY_; }
-    QComboBox* ccColor() const { return ccColor_; }
-    QPlainTextEdit* memoInfL() const { return memoInfL_; }
-    QPlainTextEdit* memoInfR() const { return memoInfR_; }
-    QPlainTextEdit* Memo1() const { return Memo1_; }
-    QPushButton* Button2() const { return Button2_; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void storePixels(const QComboBox* combo, bool width);
 
-    FlashState& state_;
     Prompts& prompts_;
     EditorHooks& hooks_;
+    // Controls, found by object name (ccPixX, ccColor, memoInfR, Memo1, Button2, ...).
     QFrame* CurvyPanel1_;
     QComboBox* ccPixX_;
     QComboBox* ccPixY_;

@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace vorn {
 
 TMainForm::TMainForm(FlashState& state, Prompts& prompts, QWidget* parent)
@@ -39,7 +41,7 @@ TMainForm::TMainForm(FlashState& state, Prompts& prompts, QWidget* parent)
       prompts_(prompts),
       hooks_(state),
       myPath_(setUpProgramFolder()),
-      dialogs_(*this, state, prompts, myPath_, stick_),
+      dialogs_(*this, hooks_, prompts, myPath_, stick_),
       commands_(prompts, hooks_) {
     setWindowTitle(mainWindowCaption());
     buildPages();
@@ -169,7 +171,7 @@ void TMainForm::FormCreate() {
     animTab->setImportAnimation([&importAnim = d.FormImportAnim](int slot) { return importAnim.ShowModals(slot); });
     // The three new images; colour mode afterwards.
     hooks_.MakeNewFlashAll();
-    state_.VornColor = kModeColor;
+    hooks_.image().setColorMode(kModeColor);
     animTab->refreshFlash();  // slot 0 of the colour image, as selecting it shows it
     // The four glyph editors, 8 to 64, each on its page.
     fontTabs = new FontTabs(state_, prompts_, fontSelection_, {tsFont8, tsFont16, tsFont32, tsFont64}, this);
@@ -181,11 +183,12 @@ void TMainForm::FormCreate() {
     hooks_.setRefreshHeightFont([this] { fontTabs->RefreshHeightFont(); });
     // The program folder, start folder of the main window's file dialogs.
     commands_.myPath = myPath_;
-    logoTab->files->startFolder = myPath_;
-    animTab->files->startFolder = myPath_;
-    logoTab->files->fileDialogs = animTab->files->fileDialogs = commands_.fileDialogs;
+    for (SlotFileCommands* files : std::initializer_list<SlotFileCommands*>{&logoTab->files(), &animTab->files()}) {
+        files->setStartFolder(myPath_);
+        files->shareFileDialogs(commands_.fileDialogs);
+    }
     fontTabs->fileDialogs().startDir = myPath_;
-    auto* information = new InformationTab(state_, prompts_, hooks_);
+    auto* information = new InformationTab(prompts_, hooks_);
     tsInformation->layout()->addWidget(information);
     // The Devanagari tables and their page, which stays hidden.
     auto* keyboard = new KeyboardTab;
@@ -197,7 +200,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::MainPageControlChange(int) {
-    ImportEarly8 = ImportEarly16 = ImportEarly32 = ImportEarly64 = false;
+    importEarly_.fill(false);
     hooks_.stopPlayback();
 }
 
@@ -236,9 +239,8 @@ void TMainForm::mnAboutClick() {
 }
 
 void TMainForm::importSystemFont(FontTab& tab) {
-    bool* early[] = {&ImportEarly8, &ImportEarly16, &ImportEarly32, &ImportEarly64};
-    sbImportFontClick(state_, fontSelection_, tab.sizeIndex(), dialogs_.FormImportFont,
-                      *early[tab.sizeIndex()]);
+    sbImportFontClick(hooks_, fontSelection_, tab.sizeIndex(), dialogs_.FormImportFont,
+                      importEarly_[static_cast<std::size_t>(tab.sizeIndex())]);
     // The editor's picture is left as it was; only the bank grid shows the new glyphs.
     tab.sgFRepaint();
 }

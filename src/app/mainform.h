@@ -12,6 +12,8 @@
 
 #include <QMainWindow>
 
+#include <array>
+
 class QAction;
 class QMenu;
 class QTabWidget;
@@ -42,8 +44,9 @@ public:
     StickState& stick() { return stick_; }
     const AppDialogs& dialogs() const { return dialogs_; }
 
-    // Presets of the system-font import per size; cleared by every tab change.
-    bool ImportEarly8 = false, ImportEarly16 = false, ImportEarly32 = false, ImportEarly64 = false;
+    // Whether the system-font import of size index 0..3 keeps its dialog settings (set by
+    // an import with OK); every tab change clears all four.
+    bool importEarly(int sizeIndex) const { return importEarly_[static_cast<std::size_t>(sizeIndex)]; }
     // The current glyph and bank of each cell size.
     FontSelection& fontSelection() { return fontSelection_; }
 
@@ -76,6 +79,7 @@ private:
     AppDialogs dialogs_;
     ImageCommands commands_;
     FontSelection fontSelection_;
+    std::array<bool, 4> importEarly_{};  // ImportEarly8 .. ImportEarly64
 
     // The USB device watcher, made first by the creation; freed first on close.
     TUsbClass* USB = nullptr;

@@ -9,7 +9,7 @@ void switchColorMode(int item, Prompts& prompts, EditorHooks& hooks) {
     const TypeItem& choice = kTypeItems[item];
     FlashState& image = hooks.image();
     const SyncHold hold(image);
-    image.VornColor = choice.mode;
+    image.setColorMode(choice.mode);
     withActiveImage(image, [&](auto& img) { img.Color = choice.colorByte; });
     if (choice.refused) {
         prompts.report(QStringLiteral("This mode is not useable!"));

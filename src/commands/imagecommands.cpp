@@ -65,9 +65,11 @@ void ImageCommands::mnOpenFlashClick() {
     if (image.activeImageUnsaved() &&
         !prompts_.ask(QStringLiteral("Do you want load from file and destroy all Your edited logo, animation, fonts?")))
         return;
-    const ImageFileKind& kind = imageFileKind(image.VornColor);
+    const std::optional<ColorMode> mode = image.colorMode();
+    if (!mode) return;  // no image to replace
+    const ImageFileKind& kind = imageFileKind(*mode);
     const QString path = fileDialogs->OpenDialog.openFile(
-        prompts_, imageDialog(kind, kind.openTitle, proposedOpenName(FlashFileName, image.VornColor), myPath));
+        prompts_, imageDialog(kind, kind.openTitle, proposedOpenName(FlashFileName, *mode), myPath));
     if (path.isEmpty()) return;
     load(image, path);
 }
@@ -75,8 +77,9 @@ void ImageCommands::mnOpenFlashClick() {
 void ImageCommands::LoadFlash(const QString& name) { load(hooks_.image(), name); }
 
 void ImageCommands::load(FlashState& image, const QString& name) {
-    const std::size_t expected = imageSizeOfMode(image.VornColor);
-    if (expected == 0) return;
+    const std::optional<ColorMode> mode = image.colorMode();
+    if (!mode) return;
+    const std::size_t expected = imageSizeOfMode(*mode);
     const Result<ImageRead> read = readImageFile(name, expected);
     if (!read) {
         prompts_.error(readErrorText(name, read.error()));
@@ -106,7 +109,9 @@ void ImageCommands::load(FlashState& image, const QString& name) {
 
 void ImageCommands::mnSaveFlashAsClick() {
     FlashState& image = hooks_.image();
-    const ImageFileKind& kind = imageFileKind(image.VornColor);
+    const std::optional<ColorMode> mode = image.colorMode();
+    if (!mode) return;  // no image to save
+    const ImageFileKind& kind = imageFileKind(*mode);
     const QString path = fileDialogs->SaveDialog.saveFile(
         prompts_, imageDialog(kind, kind.saveTitle, proposedSaveName(FlashFileName), myPath));
     if (path.isEmpty()) return;
@@ -128,7 +133,7 @@ void ImageCommands::mnSaveFlashClick() {
 void ImageCommands::saveToFlashFile(FlashState& image) {
     if (!save(image, FlashFileName)) return;  // a failed write leaves the work unsaved
     image.clearEditedFlags();
-    image.markSaved(image.VornColor);
+    image.markActiveSaved();
 }
 
 void ImageCommands::markUnchanged(bool allImages) {
@@ -137,7 +142,7 @@ void ImageCommands::markUnchanged(bool allImages) {
     if (allImages)
         image.markAllSaved();
     else
-        image.markSaved(image.VornColor);
+        image.markActiveSaved();
 }
 
 bool ImageCommands::SaveFlash(const QString& name) { return save(hooks_.image(), name); }

@@ -1,5 +1,6 @@
 #include "commands/zrbcommands.h"
 
+#include "commands/colormode.h"
 #include "image/edition.h"
 
 #include <QByteArray>
@@ -30,8 +31,8 @@ void Import1Click(Prompts& prompts, EditorHooks& hooks) {
 
     {
         const SyncHold hold(s);  // the editors' old pictures must not reach the new image
-        hooks.selectInformationType(kModeMono);
-        s.VornColor = kModeMono;
+        hooks.selectInformationType(kTypeItemMono);
+        s.setColorMode(kModeMono);
         s.clearEditedFlags();
         hooks.MakeNewFlash(kModeMono);
         replaceLeadingBytes(
@@ -39,7 +40,7 @@ void Import1Click(Prompts& prompts, EditorHooks& hooks) {
             std::span(reinterpret_cast<const std::uint8_t*>(bytes->constData()), std::size_t(bytes->size())));
         CopyZRBToVorn(s);
         s.flashMono.Color = 0;
-        s.VornColor = kModeMono;
+        s.setColorMode(kModeMono);
         hooks.tsInformationShow();
         hooks.RefreshFlash();
     }
@@ -52,7 +53,7 @@ void Export2Click(Prompts& prompts, EditorHooks& hooks) {
     // A save-mode dialog, so a new file name can be typed; title and filter as for the import.
     const QString path = prompts.saveFile(zrbDialogSpec());
     if (path.isEmpty()) return;
-    if (s.VornColor != kModeMono) {
+    if (s.colorMode() != kModeMono) {
         prompts.report(QStringLiteral("Please set program in Monochrome mode"));
         return;
     }

@@ -26,13 +26,13 @@ public:
     void btnSaveAnimsClick();
     void btnSaveAnimClick();
 
-    QPushButton* btnOpenAnims = nullptr;
-    QPushButton* btnSaveAnims = nullptr;
-    QPushButton* btnSaveAnim = nullptr;
-
 private:
     void stopPlayback() const;
 
+    // Buttons, children of the button parent.
+    QPushButton* btnOpenAnims = nullptr;
+    QPushButton* btnSaveAnims = nullptr;
+    QPushButton* btnSaveAnim = nullptr;
     AnimFileHooks hooks_;
 };
 

@@ -187,14 +187,14 @@ void AnimTab::buildControls(EditorHooks& hooks) {
     btnImportAnimation->setEnabled(false);  // until the GIF import dialog is plugged in
     connect(btnImportAnimation, &QPushButton::clicked, this, &AnimTab::btnImportAnimationClick);
     functionBox()->addWidget(btnImportAnimation);
-    files = new AnimFileCommands(hooks, prompts_,
+    files_ = new AnimFileCommands(hooks, prompts_,
                                  {.stopPlayback = [this] { stopPlayback(); },
                                   .selectedSlot = [this] { return Anim; },
                                   .frameCount = [this] { return sbFrameCount->value(); },
                                   .pictureSize = [this] { return QSize(editor().rec().width, editor().rec().height); },
                                   .resetList = [this] { refreshFlash(); }},
                                  gbFunction);
-    for (QPushButton* b : files->buttons()) functionBox()->addWidget(b);
+    for (QPushButton* b : files_->buttons()) functionBox()->addWidget(b);
 }
 
 void AnimTab::InitAnim() {

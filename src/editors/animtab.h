@@ -32,13 +32,13 @@ public:
 
     // The selected slot (0-based) and the current frame of every slot. Every frame access
     // uses frame Frame[Anim] of slot Anim of the active image.
-    int Anim = 0;
-    std::array<int, 128> Frame{};
+    int selectedSlot() const { return Anim; }
+    const std::array<int, 128>& currentFrames() const { return Frame; }
     // The next frame of the playback.
-    int AnimateFrame = 0;
+    int nextPlaybackFrame() const { return AnimateFrame; }
 
     // The collection file and GIF export commands of the "Function" box.
-    AnimFileCommands* files = nullptr;
+    AnimFileCommands& files() const { return *files_; }
 
     // Start-up of the editor: picture, undo, editor state, view, list and bars.
     void InitAnim();
@@ -79,19 +79,6 @@ public:
     void refreshFlash() override;
     void stopPlayback() override;
 
-    // Controls.
-    QTableWidget* sgFramesAnim = nullptr;
-    QScrollBar* sbAnimFrame = nullptr;
-    QLabel* PanelAnimFrame = nullptr;
-    QScrollBar* sbFrameCount = nullptr;
-    QLabel* lFrameCount = nullptr;
-    QScrollBar* sbFrameRate = nullptr;
-    QLabel* lFrameRate = nullptr;
-    QToolButton* btnPlayAnimation = nullptr;
-    QToolButton* btnStopAnimation = nullptr;
-    QTimer* AnimateTimer = nullptr;
-    QPushButton* btnImportAnimation = nullptr;
-
 protected:
     int currentSlot() const override { return Anim; }
     QSize slotSize(int slot) const override;
@@ -128,6 +115,24 @@ private:
     void pointAtFrame(int frame);
     void setStripCurrentQuietly(int ACol);
 
+    int Anim = 0;
+    std::array<int, 128> Frame{};
+    int AnimateFrame = 0;
+
+    // Controls.
+    QTableWidget* sgFramesAnim = nullptr;
+    QScrollBar* sbAnimFrame = nullptr;
+    QLabel* PanelAnimFrame = nullptr;
+    QScrollBar* sbFrameCount = nullptr;
+    QLabel* lFrameCount = nullptr;
+    QScrollBar* sbFrameRate = nullptr;
+    QLabel* lFrameRate = nullptr;
+    QToolButton* btnPlayAnimation = nullptr;
+    QToolButton* btnStopAnimation = nullptr;
+    QTimer* AnimateTimer = nullptr;
+    QPushButton* btnImportAnimation = nullptr;
+
+    AnimFileCommands* files_ = nullptr;
     ImportAnimation importAnimation_;
     FrameRef shown_;          // the frame the working picture was taken from
     QImage stored_;           // scratch: the shown frame as the record holds it

@@ -27,12 +27,13 @@ public:
     // Fills the preview with the C text of colour logo slot `Index` and shows it modally.
     void LogoColor2C(int Index);
 
+private:
+    // Buttons, children of the button parent.
     QPushButton* btnOpenAllLogos = nullptr;
     QPushButton* btnSaveAllLogos = nullptr;
     QPushButton* btnSavePicture = nullptr;
     QPushButton* btnExportLogo = nullptr;
 
-private:
     TFormPreview2C& preview_;
     std::function<int()> selectedRow_;
 };

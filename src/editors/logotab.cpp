@@ -37,11 +37,11 @@ const SlotTabKind kLogoTab{
 LogoTab::LogoTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, TFormGetText& text, TFormColor& colours,
                  TFormPreview2C& preview, QWidget* parent)
     : SlotEditorTab(kLogoTab, state, prompts, text, colours, parent) {
-    files = new LogoFileCommands(hooks, prompts_, preview,
+    files_ = new LogoFileCommands(hooks, prompts_, preview,
                                  {.selectedRow = [this] { return dgLogoRowCell; },
                                   .resetList = [this] { refreshFlash(); }},
                                  gbFunction);
-    for (QPushButton* b : files->buttons()) functionBox()->addWidget(b);
+    for (QPushButton* b : files_->buttons()) functionBox()->addWidget(b);
     InitLogo();
 }
 
@@ -92,7 +92,7 @@ void LogoTab::afterImageReset(ColorMode mode) {
     sbWidth->setValue(128);
     sbHeight->setValue(64);
     editor().ClearUndo();
-    setRowCountQuietly(kLogoListRows[mode] - 1);  // the repaint below sets the count of the mode's list
+    setRowCountQuietly(kLogoListRows[modeIndex(mode)] - 1);  // the repaint below sets the count of the mode's list
     setRow(1);
     repaintList();
 }

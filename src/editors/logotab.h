@@ -22,10 +22,10 @@ public:
 
     // The selected list row: the selected slot plus one. Every slot access uses slot
     // dgLogoRowCell - 1 of the active image.
-    int dgLogoRowCell = 1;
+    int selectedRow() const { return dgLogoRowCell; }
 
     // The collection file, picture and C export commands of the "Function" box.
-    LogoFileCommands* files = nullptr;
+    LogoFileCommands& files() const { return *files_; }
 
     // Start-up of the editor: undo reset, editor state, view, list on its first row.
     void InitLogo();
@@ -49,6 +49,9 @@ protected:
 private:
     // Slot ARow - 1 into the working picture, bars and labels following it.
     void showSlot(int ARow);
+
+    int dgLogoRowCell = 1;
+    LogoFileCommands* files_ = nullptr;
 };
 
 }  // namespace vorn

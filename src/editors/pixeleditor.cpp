@@ -88,15 +88,20 @@ PixelEditor::PixelEditor(const EditorTwin& twin, FlashState& state, Prompts& pro
     canvasFont_ = rec_.Font;
 
     panel_ = new EditorPanel(*this, this);
+    panel_->setObjectName(QStringLiteral("PanelImage"));
     panel_->setAccessibleName(name + QStringLiteral(" picture panel"));
     panel_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     view_ = new ZoomView(*this, panel_);
+    view_->setObjectName(QStringLiteral("BigImg"));
     view_->setAccessibleName(name + QStringLiteral(" editor"));
     view_->bitmap = makeViewBitmap(rec_.width, rec_.height, 1);
     view_->resize(view_->bitmap.size());
 
-    lPosX = new QLabel(QStringLiteral("Pos X: ?"), this);
-    lPosY = new QLabel(QStringLiteral("Pox Y: ?"), this);
+    lPosX = new QLabel(this);
+    lPosY = new QLabel(this);
+    lPosX->setObjectName(QStringLiteral("lPosX"));
+    lPosY->setObjectName(QStringLiteral("lPosY"));
+    clearPosition();
 
     const char* toolNames[5][3] = {{"Pen", "Pen", "btnPen"},
                                    {"Line", "Line", "btnLine"},
@@ -239,6 +244,11 @@ void PixelEditor::ClearBigImg() {
 void PixelEditor::panelResize() {
     SetBestViewBigImg();
     Img_Stretch();
+}
+
+void PixelEditor::clearPosition() {
+    lPosX->setText(QStringLiteral("Pos X: ?"));
+    lPosY->setText(QStringLiteral("Pox Y: ?"));
 }
 
 QPoint PixelEditor::BigImgAction(int X, int Y, int Status) {

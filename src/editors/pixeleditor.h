@@ -123,18 +123,8 @@ public:
     void btnCopyClick();
     void btnPasteClick();
 
-    // Controls, for the tab to place or inspect.
-    QWidget* panel() const { return panel_; }
-    ZoomView* view() const { return view_; }
-    QLabel* lPosX = nullptr;
-    QLabel* lPosY = nullptr;
-    std::array<QToolButton*, 5> toolButtons{};  // pen, line, rectangle, fill, text
-    QToolButton* btnCofnij = nullptr;           // Undo
-    QToolButton* btnPonow = nullptr;            // Redo
-    std::array<QToolButton*, 4> shiftButtons{};  // left, right, up, down
-    QToolButton* btnNew = nullptr;
-    QToolButton* btnCopy = nullptr;
-    QToolButton* btnPaste = nullptr;
+    // The position labels as before the pointer first reaches the view.
+    void clearPosition();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,8 +156,18 @@ private:
     UndoStack undo_;
     TextFont canvasFont_;  // the working canvas's font, which the text tool sets and leaves
 
+    // Controls (by object name: PanelImage, BigImg, lPosX, btnPen, btnCofnij, btnLeft, ...).
     QWidget* panel_ = nullptr;
     ZoomView* view_ = nullptr;
+    QLabel* lPosX = nullptr;
+    QLabel* lPosY = nullptr;
+    std::array<QToolButton*, 5> toolButtons{};  // pen, line, rectangle, fill, text
+    QToolButton* btnCofnij = nullptr;           // Undo
+    QToolButton* btnPonow = nullptr;            // Redo
+    std::array<QToolButton*, 4> shiftButtons{};  // left, right, up, down
+    QToolButton* btnNew = nullptr;
+    QToolButton* btnCopy = nullptr;
+    QToolButton* btnPaste = nullptr;
     // The working picture as the view last showed it, while the view shows nothing else:
     // the next redraw then draws only the blocks of the pixels that differ.
     QImage viewShows_;

@@ -70,6 +70,12 @@ void pack(const QImage& source, const PlaneColours& pc, Geometry g, int frame, c
     }
 }
 
+// The plane colours of the mode image record `img` belongs to.
+template <class Img>
+PlaneColours coloursOf(const Img&, const tVornMask& mask) {
+    return planeColoursOf(ImageTraits<Img>::mode, mask);
+}
+
 template <class Img>
 bool validLogo(const Img&, int nr) {
     return nr >= 0 && nr < ImageTraits<Img>::logoSlots;
@@ -84,12 +90,14 @@ template <class Rec>
 void packFrameOf(Rec& rec, const QImage& bmp, int frame, const tVornMask& mask) {
     if (frame < 0 || frame >= kAnimFrames) return;
     const auto planes = planesOf(rec);
-    pack(bmp, planeColoursOf(std::int32_t(planes.size()) - 1, mask), kFrameGeometry, frame, planes);
+    constexpr std::size_t n = std::tuple_size_v<decltype(planes)>;
+    constexpr ColorMode mode = n == 1 ? kModeMono : n == 2 ? kModeDual : kModeColor;
+    pack(bmp, planeColoursOf(mode, mask), kFrameGeometry, frame, planes);
 }
 
 }  // namespace
 
-PlaneColours planeColoursOf(std::int32_t mode, const tVornMask& m) {
+PlaneColours planeColoursOf(ColorMode mode, const tVornMask& m) {
     switch (mode) {
     case kModeMono: return {1, {0xFFFFFF}, {0xFFFFFFFF}};  // any non-black pixel is lit
     case kModeDual: return {2, {m.Mask_C1 & 0xFFFFFF, m.Mask_C2 & 0xFFFFFF}, {m.Mask_C1, m.Mask_C2}};
@@ -98,26 +106,26 @@ PlaneColours planeColoursOf(std::int32_t mode, const tVornMask& m) {
 }
 
 void LogoMakeBitmap(const FlashState& s, QImage& bmp, int nr) {
-    const PlaneColours pc = planeColoursOf(s.VornColor, s.VornMask);
     withActiveImage(s, [&](const auto& img) {
         if (!validLogo(img, nr)) return;
+        const PlaneColours pc = coloursOf(img, s.VornMask);
         const auto& slot = img.logo[nr];
         render(planesOf(slot), pc, kLogoGeometry, 0, slot.sizeX, slot.sizeY, bmp);
     });
 }
 
 void LogoMakeRAW(FlashState& s, const QImage& bmp, int nr) {
-    const PlaneColours pc = planeColoursOf(s.VornColor, s.VornMask);
     withActiveImage(s, [&](auto& img) {
         if (!validLogo(img, nr)) return;
+        const PlaneColours pc = coloursOf(img, s.VornMask);
         pack(bmp, pc, kLogoGeometry, 0, planesOf(img.logo[nr]));
     });
 }
 
 void AnimMakeBitmap(const FlashState& s, QImage& bmp, int nr, int frame) {
-    const PlaneColours pc = planeColoursOf(s.VornColor, s.VornMask);
     withActiveImage(s, [&](const auto& img) {
         if (!validFrame(img, nr, frame)) return;
+        const PlaneColours pc = coloursOf(img, s.VornMask);
         const auto& slot = img.anim[nr];
         render(planesOf(slot), pc, kFrameGeometry, frame, slot.sizeX, slot.sizeY, bmp);
     });

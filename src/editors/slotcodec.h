@@ -1,6 +1,6 @@
 // Codecs between the logo and animation slots of the active image and 24-bit pictures.
-// Each dispatches on the colour mode and does nothing for a mode outside 0..2, an
-// unknown slot or frame.
+// Each dispatches on the colour mode and does nothing while the stored mode names none,
+// for an unknown slot or frame.
 #pragma once
 
 #include "image/flashstate.h"
@@ -30,6 +30,6 @@ struct PlaneColours {
     TColor render[3];
     TColor pack[3];
 };
-PlaneColours planeColoursOf(std::int32_t mode, const tVornMask& mask);
+PlaneColours planeColoursOf(ColorMode mode, const tVornMask& mask);
 
 }  // namespace vorn

@@ -30,17 +30,17 @@ FileDialogSpec SlotFileCommands::dialogSpec(const QString& title, const QString&
     spec.filter = filter;
     spec.defaultExt = defaultExt;
     spec.proposedName = proposedName;
-    spec.startDir = startFolder;
+    spec.startDir = startFolder_;
     return spec;
 }
 
 void SlotFileCommands::openCollection(Collection c) {
-    const std::int32_t mode = hooks_.colorMode();
-    if (imageSizeOfMode(mode) == 0) return;  // no image for the mode
+    const std::optional<ColorMode> mode = hooks_.colorMode();
+    if (!mode) return;  // no image for the mode
     const CollectionKind& kind = collectionKind(c);
-    const CollectionMode& m = kind.modes[mode];
+    const CollectionMode& m = kind.modes[modeIndex(*mode)];
     const FileDialogSpec spec = dialogSpec(kind.openTitle, m.openFilter, m.defaultExt, kCollectionName);
-    const QString path = fileDialogs->OpenDialog.openFile(prompts_, spec);
+    const QString path = fileDialogs_->OpenDialog.openFile(prompts_, spec);
     if (path.isEmpty()) return;
     // A refused or unreadable file leaves the record as the editor last showed it.
     FlashState& image = hooks_.image();
@@ -63,10 +63,10 @@ void SlotFileCommands::openCollection(Collection c) {
 }
 
 void SlotFileCommands::saveCollection(Collection c) {
-    const std::int32_t mode = hooks_.colorMode();
-    if (imageSizeOfMode(mode) == 0) return;
+    const std::optional<ColorMode> mode = hooks_.colorMode();
+    if (!mode) return;
     const CollectionKind& kind = collectionKind(c);
-    const CollectionMode& m = kind.modes[mode];
+    const CollectionMode& m = kind.modes[modeIndex(*mode)];
     saveAndReport(dialogSpec(kind.saveTitle, m.saveFilter, m.defaultExt, kCollectionName), kind.savedLead,
                   [c](const FlashState& image, const QString& path) {
                       return writeFileSafely(path, collectionBytes(image, c));
@@ -76,7 +76,7 @@ void SlotFileCommands::saveCollection(Collection c) {
 void SlotFileCommands::saveAndReport(
     const FileDialogSpec& spec, const QString& lead,
     const std::function<Result<void>(const FlashState& image, const QString& path)>& write) {
-    const QString path = fileDialogs->SaveDialog.saveFile(prompts_, spec);
+    const QString path = fileDialogs_->SaveDialog.saveFile(prompts_, spec);
     if (path.isEmpty()) return;
     const Result<void> written = write(hooks_.image(), path);  // with an edit of the last 250 ms
     if (!written) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QPushButton;
 class QWidget;
@@ -23,9 +24,10 @@ namespace vorn {
 class SlotFileCommands : public QObject {
 public:
     // Start folder of the dialogs: the program folder.
-    QString startFolder;
+    const QString& startFolder() const { return startFolder_; }
+    void setStartFolder(const QString& folder) { startFolder_ = folder; }
     // The open and save dialogs, shared with the main window's image commands.
-    std::shared_ptr<MainFileDialogs> fileDialogs = std::make_shared<MainFileDialogs>();
+    void shareFileDialogs(std::shared_ptr<MainFileDialogs> dialogs) { fileDialogs_ = std::move(dialogs); }
 
     // The command buttons in the order the tab shows them.
     const QList<QPushButton*>& buttons() const { return buttons_; }
@@ -53,6 +55,8 @@ protected:
     Prompts& prompts_;
 
 private:
+    QString startFolder_;
+    std::shared_ptr<MainFileDialogs> fileDialogs_ = std::make_shared<MainFileDialogs>();
     std::function<void()> resetList_;
     QWidget* buttonParent_;
     QList<QPushButton*> buttons_;

@@ -134,6 +134,7 @@ SlotEditorTab::SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts
     connect(sRight, &ColorSwatch::released, this, &SlotEditorTab::sRightMouseUp);
 
     gbFunction = new QGroupBox(QStringLiteral("Function"), this);
+    gbFunction->setObjectName(QStringLiteral("gbFunction"));
     btnImportPicture = new QPushButton(QLatin1String(kind.importCaption), gbFunction);
     btnImportPicture->setObjectName(QLatin1String(kind.importButton));
     btnImportPicture->setEnabled(false);  // until the picture import dialog is plugged in
@@ -173,8 +174,7 @@ void SlotEditorTab::initEditor(int width, int height) {
     fresh.bcolor = sLeft->color();
     fresh.func = ToolPen;
     rec = fresh;
-    editor_->lPosX->setText(QStringLiteral("Pos X: ?"));
-    editor_->lPosY->setText(QStringLiteral("Pox Y: ?"));
+    editor_->clearPosition();
     editor_->CreateBigImg();
     editor_->SetBestViewBigImg();
     editor_->Img_Stretch();
@@ -183,8 +183,8 @@ void SlotEditorTab::initEditor(int width, int height) {
 // ---- list ----
 
 int SlotEditorTab::slotRows() const {
-    const int mode = state_.VornColor;
-    return mode >= 0 && mode < 3 ? kind_.slotRows[std::size_t(mode)] : 0;
+    const std::optional<ColorMode> mode = state_.colorMode();
+    return mode ? kind_.slotRows[modeIndex(*mode)] : 0;
 }
 
 void SlotEditorTab::drawCell(QPainter& p, int ACol, int ARow, const QRect& Rect, bool selected) {
@@ -312,11 +312,12 @@ void SlotEditorTab::sLeftMouseUp() { chooseSwatchColour(sLeft, &sImgRec::bcolor)
 void SlotEditorTab::sRightMouseUp() { chooseSwatchColour(sRight, &sImgRec::fcolor); }
 
 void SlotEditorTab::chooseSwatchColour(ColorSwatch* swatch, TColor sImgRec::*field) {
-    switch (state_.VornColor) {
-    case kModeMono: swatch->setColor(colours_.ShowModalsMono(swatch->color())); break;
-    case kModeDual: swatch->setColor(colours_.ShowModalsDual(swatch->color())); break;
-    case kModeColor: swatch->setColor(colours_.ShowModalsColor(swatch->color())); break;
-    default: break;
+    if (const std::optional<ColorMode> mode = state_.colorMode()) {
+        switch (*mode) {
+        case kModeMono: swatch->setColor(colours_.ShowModalsMono(swatch->color())); break;
+        case kModeDual: swatch->setColor(colours_.ShowModalsDual(swatch->color())); break;
+        case kModeColor: swatch->setColor(colours_.ShowModalsColor(swatch->color())); break;
+        }
     }
     editor_->rec().*field = swatch->color();
 }

@@ -95,19 +95,6 @@ public:
     // ImageEditor: a pending record sync is written at once.
     void flush() override;
 
-    // Controls.
-    QTableWidget* sgList = nullptr;
-    QScrollBar* sbWidth = nullptr;
-    QScrollBar* sbHeight = nullptr;
-    QLabel* lWidth = nullptr;
-    QLabel* lHeight = nullptr;
-    ColorSwatch* sLeft = nullptr;
-    ColorSwatch* sRight = nullptr;
-    QTimer* syncTimer = nullptr;
-    // The "Function" box: the tab's commands.
-    QGroupBox* gbFunction = nullptr;
-    QPushButton* btnImportPicture = nullptr;
-
 protected:
     // `text` takes the text tool's text and font; `colours` is the swatches' chooser.
     SlotEditorTab(const SlotTabKind& kind, FlashState& state, Prompts& prompts, TFormGetText& text, TFormColor& colours,
@@ -145,9 +132,23 @@ protected:
     FlashState& state_;
     Prompts& prompts_;
 
+    // Controls the tabs work with (object names from the kind; the box is gbFunction).
+    QScrollBar* sbWidth = nullptr;
+    QScrollBar* sbHeight = nullptr;
+    QTimer* syncTimer = nullptr;
+    QGroupBox* gbFunction = nullptr;  // the "Function" box: the tab's commands
+
 private:
     void sizeBarChange(int position, bool width);
     void chooseSwatchColour(ColorSwatch* swatch, TColor sImgRec::*field);
+
+    // Controls.
+    QTableWidget* sgList = nullptr;
+    QLabel* lWidth = nullptr;
+    QLabel* lHeight = nullptr;
+    ColorSwatch* sLeft = nullptr;
+    ColorSwatch* sRight = nullptr;
+    QPushButton* btnImportPicture = nullptr;
 
     const SlotTabKind& kind_;
     TFormColor& colours_;

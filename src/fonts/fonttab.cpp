@@ -354,6 +354,7 @@ void FontTab::buildBrowser() {
     rgFont = new QGroupBox(QStringLiteral("Font %1x%1").arg(n), this);
     rgFont->setObjectName(sized("rgFont", n));
     rgFontButtons = new QButtonGroup(rgFont);
+    rgFontButtons->setObjectName(sized("rgFontButtons", n));
     auto* radios = new QHBoxLayout(rgFont);
     for (int b = 0; b < banks; ++b) {
         auto* r = new QRadioButton(QStringLiteral("Bank %1").arg(b + 1), rgFont);

@@ -137,7 +137,30 @@ public:
     const QImage& picture() const { return Img->picture; }
     const QImage& preview() const { return imgs->picture; }
 
-    // Controls (object names carry the cell size: Img8, sgF16, edWidth32, ...).
+protected:
+    // A left press on the bank grid's current cell selects it again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Start-up steps after the pictures and grid headers: Line box, Width box, key label,
+    // group caption, grid bars.
+    void prepare();
+    void buildEditor();
+    void buildBrowser();
+    void buildLayout();
+    bool& edited();
+    GlyphRows currentGlyph() const;
+    void storeCurrentGlyph(const GlyphRows& g);
+    void redrawAfterCommand();  // DrawFont, then the grid
+    void refreshHeights();
+    void setBankCaption();
+    // Open Font Bank and Open all banks: question, dialog, read over `target`.
+    bool loadInto(const char* filter, const char* ext, bool allBanks);
+    // Save Font Bank and Save all banks: dialog, write; the path, or empty when nothing was written.
+    QString saveFrom(const char* filter, const char* ext, bool allBanks);
+
+    // Controls, found by object name; the names carry the cell size (Img8, sgF16,
+    // edWidth32, rgFontButtons8, seHeight8x8, cb8Charset, ...).
     GlyphPicture* Img = nullptr;
     GlyphPicture* imgs = nullptr;
     QLabel* LPosX = nullptr;
@@ -169,28 +192,6 @@ public:
     QAbstractButton* sbLoadAllFont = nullptr;
     QAbstractButton* sbSaveAllFont = nullptr;
     QAbstractButton* sbImportFont = nullptr;
-
-protected:
-    // A left press on the bank grid's current cell selects it again.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // Start-up steps after the pictures and grid headers: Line box, Width box, key label,
-    // group caption, grid bars.
-    void prepare();
-    void buildEditor();
-    void buildBrowser();
-    void buildLayout();
-    bool& edited();
-    GlyphRows currentGlyph() const;
-    void storeCurrentGlyph(const GlyphRows& g);
-    void redrawAfterCommand();  // DrawFont, then the grid
-    void refreshHeights();
-    void setBankCaption();
-    // Open Font Bank and Open all banks: question, dialog, read over `target`.
-    bool loadInto(const char* filter, const char* ext, bool allBanks);
-    // Save Font Bank and Save all banks: dialog, write; the path, or empty when nothing was written.
-    QString saveFrom(const char* filter, const char* ext, bool allBanks);
 
     const int si_;
     const FontTabSpec& spec_;

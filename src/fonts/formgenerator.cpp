@@ -12,7 +12,7 @@
 
 namespace vorn {
 
-TFormGenerator::TFormGenerator(const FlashState& state, QWidget* parent) : QDialog(parent), state_(state) {
+TFormGenerator::TFormGenerator(EditorHooks& hooks, QWidget* parent) : QDialog(parent), hooks_(hooks) {
     setObjectName(QStringLiteral("FormGenerator"));
     setWindowTitle(QStringLiteral("Generator"));
     setModal(true);
@@ -78,7 +78,7 @@ void TFormGenerator::ShowModals() {
 }
 
 void TFormGenerator::btnGenerateClick() {
-    const QString text = generator.FontToText(state_);
+    const QString text = generator.FontToText(hooks_.image());
     Memo1->setPlainText(text);
     Memo1->selectAll();
     // From the text itself: the memo's own copy would turn a no-break space into a blank.

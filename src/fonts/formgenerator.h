@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fonts/fontctext.h"
+#include "interfaces/editorhooks.h"
 
 #include <QDialog>
 
@@ -17,7 +18,8 @@ class TFormGenerator : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFormGenerator(const FlashState& state, QWidget* parent = nullptr);
+    // Generates from the image that `hooks` hand out.
+    explicit TFormGenerator(EditorHooks& hooks, QWidget* parent = nullptr);
 
     // Size, bank and code range of the export; kept for the whole run.
     FontGenerator generator;
@@ -36,7 +38,7 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
 
 private:
-    const FlashState& state_;
+    EditorHooks& hooks_;
 };
 
 // Import/Export > FontNxN > bank: the item's tag chooses the size and bank, then the

@@ -7,7 +7,7 @@
 
 namespace vorn {
 
-bool sbImportFontClick(FlashState& state, const FontSelection& selection, int sizeIndex, TFormImportFont& dialog,
+bool sbImportFontClick(EditorHooks& hooks, const FontSelection& selection, int sizeIndex, TFormImportFont& dialog,
                        bool& importEarly) {
     if (sizeIndex < 0 || sizeIndex >= 4) return false;
     const int n = kFontSizes[sizeIndex].n;
@@ -19,7 +19,7 @@ bool sbImportFontClick(FlashState& state, const FontSelection& selection, int si
     dialog.lFontSize->setText(QStringLiteral("%1x%1").arg(n));
     if (!dialog.showRendered()) return false;
     importEarly = true;
-    return storeGlyphPictures(state, sizeIndex, selection.EditFontBank[std::size_t(sizeIndex)], m.FontBmps).ok();
+    return storeGlyphPictures(hooks.image(), sizeIndex, selection.EditFontBank[std::size_t(sizeIndex)], m.FontBmps).ok();
 }
 
 }  // namespace vorn

@@ -17,7 +17,7 @@ std::span<const std::uint8_t> activeImageBytes(const FlashState& s) {
     return out;
 }
 
-std::span<const std::uint8_t> imageBytes(const FlashState& s, std::int32_t mode) {
+std::span<const std::uint8_t> imageBytes(const FlashState& s, ColorMode mode) {
     switch (mode) {
     case kModeMono: return recordBytes(s.flashMono);
     case kModeDual: return recordBytes(s.flashDual);
@@ -26,27 +26,36 @@ std::span<const std::uint8_t> imageBytes(const FlashState& s, std::int32_t mode)
     }
 }
 
-void FlashState::markSaved(std::int32_t mode) {
+void FlashState::markSaved(ColorMode mode) {
     const auto bytes = imageBytes(*this, mode);
-    if (!bytes.empty()) lastSaved[std::size_t(mode)].assign(bytes.begin(), bytes.end());
+    if (!bytes.empty()) lastSaved[modeIndex(mode)].assign(bytes.begin(), bytes.end());
+}
+
+void FlashState::markActiveSaved() {
+    if (const std::optional<ColorMode> mode = colorMode()) markSaved(*mode);
 }
 
 void FlashState::markAllSaved() {
-    for (std::int32_t mode : {kModeMono, kModeDual, kModeColor}) markSaved(mode);
+    for (ColorMode mode : kColorModes) markSaved(mode);
 }
 
-bool FlashState::imageChanged(std::int32_t mode) const {
+bool FlashState::imageChanged(ColorMode mode) const {
     const auto bytes = imageBytes(*this, mode);
     if (bytes.empty()) return false;
-    const std::vector<std::uint8_t>& saved = lastSaved[std::size_t(mode)];
+    const std::vector<std::uint8_t>& saved = lastSaved[modeIndex(mode)];
     return saved.size() == bytes.size() && std::memcmp(saved.data(), bytes.data(), bytes.size()) != 0;
+}
+
+bool FlashState::activeImageUnsaved() const {
+    const std::optional<ColorMode> mode = colorMode();
+    return anyEdited() || (mode && imageChanged(*mode));
 }
 
 bool FlashState::anyImageUnsaved() const {
     return anyEdited() || imageChanged(kModeMono) || imageChanged(kModeDual) || imageChanged(kModeColor);
 }
 
-std::size_t imageSizeOfMode(std::int32_t mode) {
+std::size_t imageSizeOfMode(ColorMode mode) {
     switch (mode) {
     case kModeMono: return sizeof(sflashMono);
     case kModeDual: return sizeof(sflashDual);

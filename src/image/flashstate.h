@@ -8,12 +8,29 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace vorn {
 
-enum ColorMode : std::int32_t { kModeMono = 0, kModeDual = 1, kModeColor = 2 };
+// Which of the three images is active. The state keeps it as the int32 it is stored as
+// (VornColor), which may hold any value; code that dispatches on the mode takes a ColorMode,
+// and colorModeOf is the one way from the stored value to it.
+enum class ColorMode : std::int32_t { Mono = 0, Dual = 1, Color = 2 };
+inline constexpr ColorMode kModeMono = ColorMode::Mono;
+inline constexpr ColorMode kModeDual = ColorMode::Dual;
+inline constexpr ColorMode kModeColor = ColorMode::Color;
+inline constexpr std::array<ColorMode, 3> kColorModes{kModeMono, kModeDual, kModeColor};
+
+// The mode a stored value names; nothing for a value outside 0..2.
+constexpr std::optional<ColorMode> colorModeOf(std::int32_t stored) {
+    if (stored < 0 || stored > 2) return std::nullopt;
+    return static_cast<ColorMode>(stored);
+}
+constexpr std::int32_t storedMode(ColorMode m) { return static_cast<std::int32_t>(m); }
+// The index of a mode in tables of three, one per mode.
+constexpr std::size_t modeIndex(ColorMode m) { return static_cast<std::size_t>(m); }
 
 struct FlashState {
     sflashMono flashMono;
@@ -21,7 +38,7 @@ struct FlashState {
     sflashColor flashcolor;
     sflashMonoZRB flashMonoZRB;
     sflashColorWLT flashColorWLT;
-    std::int32_t VornColor;
+    std::int32_t VornColor;  // the colour mode as stored: read it through colorMode()
     tVornMask VornMask;
     bool EditLogo;
     bool EditAnim;
@@ -49,15 +66,20 @@ struct FlashState {
         return EditLogo || EditAnim || EditedFont8 || EditedFont16 || EditedFont32 || EditedFont64;
     }
 
+    // The colour mode; nothing while the stored value names none.
+    std::optional<ColorMode> colorMode() const { return colorModeOf(VornColor); }
+    void setColorMode(ColorMode m) { VornColor = storedMode(m); }
+
     // The image of `mode` as it is now becomes its last saved copy.
-    void markSaved(std::int32_t mode);
+    void markSaved(ColorMode mode);
+    void markActiveSaved();
     void markAllSaved();
     // The image of `mode` differs from its last saved copy (false before the first mark).
-    bool imageChanged(std::int32_t mode) const;
+    bool imageChanged(ColorMode mode) const;
     // Unsaved work, after the editors were flushed: an edited flag, or a changed image.
     // The active image is what Open Flash replaces and Save Flash writes; closing and New
     // lose all three.
-    bool activeImageUnsaved() const { return anyEdited() || imageChanged(VornColor); }
+    bool activeImageUnsaved() const;
     bool anyImageUnsaved() const;
 };
 
@@ -74,10 +96,12 @@ private:
 };
 
 // Calls fn with the image record that the colour mode selects; false (and no call)
-// for a mode outside 0..2.
+// while the stored mode names none.
 template <class State, class Fn>
 bool withActiveImage(State& s, Fn&& fn) {
-    switch (s.VornColor) {
+    const std::optional<ColorMode> mode = s.colorMode();
+    if (!mode) return false;
+    switch (*mode) {
     case kModeMono: fn(s.flashMono); return true;
     case kModeDual: fn(s.flashDual); return true;
     case kModeColor: fn(s.flashcolor); return true;
@@ -98,9 +122,9 @@ std::span<const std::uint8_t, sizeof(T)> recordBytes(const T& r) {
 // The active image as bytes (empty for an invalid mode).
 std::span<std::uint8_t> activeImageBytes(FlashState& s);
 std::span<const std::uint8_t> activeImageBytes(const FlashState& s);
-// The image of `mode` as bytes (empty for an invalid mode).
-std::span<const std::uint8_t> imageBytes(const FlashState& s, std::int32_t mode);
-std::size_t imageSizeOfMode(std::int32_t mode);  // 0 for an invalid mode
+// The image of `mode` as bytes (empty for a value outside the modes).
+std::span<const std::uint8_t> imageBytes(const FlashState& s, ColorMode mode);
+std::size_t imageSizeOfMode(ColorMode mode);  // 0 for a value outside the modes
 
 // Replaces the leading bytes of a record with src: a shorter source leaves the rest,
 // a longer one is cut. Returns the number of bytes copied.

@@ -10,7 +10,7 @@
 
 namespace vorn {
 
-const ImageFileKind& imageFileKind(std::int32_t mode) {
+const ImageFileKind& imageFileKind(ColorMode mode) {
     static const std::array<ImageFileKind, 3> kinds{{
         {QStringLiteral(".fvfm"), QStringLiteral("*.fvfm"),
          QStringLiteral("FLASH VORN File Mono(*.fvfm)|*.fvfm|All files (*.*)|*.*"),
@@ -23,7 +23,7 @@ const ImageFileKind& imageFileKind(std::int32_t mode) {
          QStringLiteral("FLASH VORN File Color(*.fvfc)|*.fvfc|All files (*.*)|*.*"),
          QStringLiteral("Open flash in color mode as file"), QStringLiteral("Save flash in color mode as file")},
     }};
-    return kinds[mode >= 0 && mode < 3 ? static_cast<std::size_t>(mode) : 0];
+    return kinds[colorModeOf(storedMode(mode)) ? modeIndex(mode) : 0];
 }
 
 QString proposedSaveName(const QString& flashFileName) {
@@ -31,7 +31,7 @@ QString proposedSaveName(const QString& flashFileName) {
     return name.isEmpty() ? QStringLiteral("FlashVORN") : name;
 }
 
-QString proposedOpenName(const QString& flashFileName, std::int32_t mode) {
+QString proposedOpenName(const QString& flashFileName, ColorMode mode) {
     return proposedSaveName(flashFileName) + imageFileKind(mode).extension;
 }
 

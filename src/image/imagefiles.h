@@ -1,6 +1,7 @@
 // Image files: the active record raw, recognised by its exact size alone.
 #pragma once
 
+#include "image/flashstate.h"
 #include "image/result.h"
 
 #include <QByteArray>
@@ -20,12 +21,12 @@ struct ImageFileKind {
     QString openTitle;
     QString saveTitle;
 };
-// The kind of `mode` 0..2 (mono for anything else).
-const ImageFileKind& imageFileKind(std::int32_t mode);
+// The kind of `mode` (mono for a value outside the modes).
+const ImageFileKind& imageFileKind(ColorMode mode);
 
 // The name the dialogs propose: the file-name part of `flashFileName`, or "FlashVORN";
 // the open dialog adds the mode's extension.
-QString proposedOpenName(const QString& flashFileName, std::int32_t mode);
+QString proposedOpenName(const QString& flashFileName, ColorMode mode);
 QString proposedSaveName(const QString& flashFileName);
 
 // "<lead><file name>, localized in <folder>".

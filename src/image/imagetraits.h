@@ -1,6 +1,7 @@
 // Per-mode constants of the three image records and plane access of their slots.
 #pragma once
 
+#include "image/flashstate.h"
 #include "image/records.h"
 
 #include <array>
@@ -9,14 +10,17 @@ namespace vorn {
 
 template <class Img> struct ImageTraits;
 template <> struct ImageTraits<sflashMono> {
-    static constexpr int mode = 0, planes = 1, logoSlots = 64, logoSlotsReset = 64, animSlots = 30;
+    static constexpr ColorMode mode = kModeMono;
+    static constexpr int planes = 1, logoSlots = 64, logoSlotsReset = 64, animSlots = 30;
 };
 template <> struct ImageTraits<sflashDual> {
     // Dual logo slots 24..39 exist in the record but no list shows them and no reset clears them.
-    static constexpr int mode = 1, planes = 2, logoSlots = 40, logoSlotsReset = 24, animSlots = 15;
+    static constexpr ColorMode mode = kModeDual;
+    static constexpr int planes = 2, logoSlots = 40, logoSlotsReset = 24, animSlots = 15;
 };
 template <> struct ImageTraits<sflashColor> {
-    static constexpr int mode = 2, planes = 3, logoSlots = 24, logoSlotsReset = 24, animSlots = 10;
+    static constexpr ColorMode mode = kModeColor;
+    static constexpr int planes = 3, logoSlots = 24, logoSlotsReset = 24, animSlots = 10;
 };
 
 // Row count of the logo list per mode, set by the reset.

@@ -57,7 +57,7 @@ void resetRecord(Img& img) {
     img.firmware = 1;
     img.subfirmware = 0;
     img.language = 0;
-    img.Color = static_cast<u8>(T::mode);
+    img.Color = static_cast<u8>(storedMode(T::mode));
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void resetImage(FlashState& s, ColorMode mode) {
         break;
     case kModeColor: resetRecord(s.flashcolor); break;
     }
-    s.VornColor = mode;
+    s.setColorMode(mode);
 }
 
 void resetAllImages(FlashState& s) {

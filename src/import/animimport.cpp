@@ -2,11 +2,13 @@
 
 #include "editors/slotcodec.h"
 #include "image/bitmap.h"
+#include "image/imagetraits.h"
 #include "import/convert.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 
 namespace vorn {
 
@@ -40,7 +42,7 @@ namespace {
 // carrying whatever an earlier import left in them.
 template <class Slot>
 void writeSlot(Slot& slot, GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings,
-               std::int32_t mode, const tVornMask& mask) {
+               ColorMode mode, const tVornMask& mask) {
     auto staging = std::make_unique<Slot>();
     QImage dest = makeBitmap(settings.size.width(), settings.size.height());
     for (int i = range.start; i <= range.koniec; ++i) {
@@ -73,7 +75,8 @@ Result<void> ImportAnimation(GifAnimation& gif, const AnimRange& range, const An
             written = fail(QStringLiteral("there is no animation slot %1").arg(Anim + 1));
             return;
         }
-        writeSlot(img.anim[Anim], gif, range, settings, s.VornColor, s.VornMask);
+        writeSlot(img.anim[Anim], gif, range, settings, ImageTraits<std::remove_cvref_t<decltype(img)>>::mode,
+                  s.VornMask);
         written = Result<void>();
     });
     return written;

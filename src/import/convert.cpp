@@ -243,9 +243,9 @@ void RGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColo
     Resampling(bmps.size(), bmpd.size()).run(bmps, bmpd, bmpd.rect(), Bright, Gradacja, Mask, BlackWhite);
 }
 
-void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, std::int32_t mode,
+void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, ColorMode mode,
                          const tVornMask& VornMask) {
-    if (mode != kModeMono && mode != kModeDual && mode != kModeColor) return;
+    if (!colorModeOf(storedMode(mode))) return;
     const QSize size = dest.size();
     if (!dither) {
         const TColor mask = mode == kModeDual ? (VornMask.Mask_C1 | VornMask.Mask_C2) : 0xFFFFFFu;
@@ -272,7 +272,7 @@ void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool di
     dest = out;
 }
 
-QImage ConvertImportToDest(const QImage& source, QSize size, int Bright, bool dither, std::int32_t mode,
+QImage ConvertImportToDest(const QImage& source, QSize size, int Bright, bool dither, ColorMode mode,
                            const tVornMask& VornMask) {
     QImage dest = makeBitmap(size.width(), size.height());
     ConvertImportToDest(source, dest, Bright, dither, mode, VornMask);

@@ -6,6 +6,7 @@
 // goes to the nearest, ties to even. Plain double arithmetic changes results.
 #pragma once
 
+#include "image/flashstate.h"
 #include "image/records.h"
 
 #include <QImage>
@@ -54,14 +55,14 @@ private:
 };
 
 // The conversion of an import: resamples `source` to dest's current size and reduces it to the
-// LED colours of `mode` (0 mono, 1 dual, 2 colour), thresholded or dithered. Every pixel of
-// dest is rewritten (dest becomes 24-bit); a mode outside 0..2 leaves dest as it is. The dual
+// LED colours of `mode`, thresholded or dithered. Every pixel of dest is rewritten (dest
+// becomes 24-bit); a value outside the modes leaves dest as it is. The dual
 // mode lights the channels of VornMask (Mask_C1 | Mask_C2 thresholded, the Red/Green/Blue flags
 // dithered).
-void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, std::int32_t mode,
+void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, ColorMode mode,
                          const tVornMask& VornMask);
-// The same into a new 24-bit picture of `size` (black for a mode outside 0..2).
-QImage ConvertImportToDest(const QImage& source, QSize size, int Bright, bool dither, std::int32_t mode,
+// The same into a new 24-bit picture of `size` (black for a value outside the modes).
+QImage ConvertImportToDest(const QImage& source, QSize size, int Bright, bool dither, ColorMode mode,
                            const tVornMask& VornMask);
 
 }  // namespace vorn

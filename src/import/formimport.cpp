@@ -40,8 +40,8 @@ const QString TFormImport::kPictureFilter = QStringLiteral(
     "Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|"
     "Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico");
 
-TFormImport::TFormImport(const FlashState& state, Prompts& prompts, const QString& startFolder, QWidget* parent)
-    : ImportDialog(state, prompts, kDesign, startFolder, parent) {
+TFormImport::TFormImport(EditorHooks& hooks, Prompts& prompts, const QString& startFolder, QWidget* parent)
+    : ImportDialog(hooks, prompts, kDesign, startFolder, parent) {
     connect(btnImportPicture, &QPushButton::clicked, this, &TFormImport::btnImportPictureClick);
     connect(btnOK, &QPushButton::clicked, this, &TFormImport::btnOKClick);
     setSource(makeBitmap(kOpeningSource.width(), kOpeningSource.height()));

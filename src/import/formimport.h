@@ -16,7 +16,7 @@ public:
     static const QString kPictureFilter;
 
     // startFolder: where the picture open dialog first opens (the program folder).
-    TFormImport(const FlashState& state, Prompts& prompts, const QString& startFolder, QWidget* parent = nullptr);
+    TFormImport(EditorHooks& hooks, Prompts& prompts, const QString& startFolder, QWidget* parent = nullptr);
 
     // Presets the size bars from bmp (clamped to 8..128 x 8..64) and shows the dialog; true
     // after OK, and then bmp holds the converted picture (24-bit) at the chosen size. Cancel

@@ -67,8 +67,8 @@ private:
 
 const QString TFormImportAnim::kAnimationFilter = QStringLiteral("Animation GIF (*.gif)|*.gif|All files (*.*)|*.*");
 
-TFormImportAnim::TFormImportAnim(FlashState& state, Prompts& prompts, QWidget* parent)
-    : ImportDialog(state, prompts, kDesign, QString(), parent), flash_(state) {
+TFormImportAnim::TFormImportAnim(EditorHooks& hooks, Prompts& prompts, QWidget* parent)
+    : ImportDialog(hooks, prompts, kDesign, QString(), parent) {
     sbStart = makeBar(gbSettings, "sbStart", 1, 1, 1);
     sbEnd = makeBar(gbSettings, "sbEnd", 1, 1, 1);
     lStart = makeLabel(gbSettings, "lStart", QStringLiteral("1"));
@@ -165,7 +165,7 @@ bool TFormImportAnim::ShowModals(int Anim) {
         settings.size = QSize(sbWidth->value(), sbHeight->value());
         settings.bright = sbBright->value();
         settings.dither = cbDither->isChecked();
-        written = ImportAnimation(*gif_, range_, settings, flash_, Anim).ok();
+        written = ImportAnimation(*gif_, range_, settings, hooks_.image(), Anim).ok();
     }
     // The frames and the composition may take many megabytes: they are not kept until the
     // next opening.

@@ -25,7 +25,8 @@ public:
     static const QString kAnimationFilter;
     static constexpr int kPreviewInterval = 40;  // ms: at most 25 frames a second
 
-    TFormImportAnim(FlashState& state, Prompts& prompts, QWidget* parent = nullptr);
+    // The slot is written into the image that `hooks` hand out.
+    TFormImportAnim(EditorHooks& hooks, Prompts& prompts, QWidget* parent = nullptr);
 
     // Shows the dialog for animation slot `Anim` (0-based) of the active image; true after OK,
     // and then the dialog has written the whole slot. Cancel or the close box leave it as it was.
@@ -80,7 +81,6 @@ private:
     // A new source picture cut from the composition (strip selection, preview step).
     void showFramePicture(QImage picture);
 
-    FlashState& flash_;  // the slot is written into the active image
     std::unique_ptr<GifAnimation> gif_;
     AnimRange range_;
     QSize thumbSize_;

@@ -68,9 +68,9 @@ QLabel* ImportDialog::makeLabel(QWidget* parent, const char* name, const QString
     return l;
 }
 
-ImportDialog::ImportDialog(const FlashState& state, Prompts& prompts, const ImportDialogDesign& design,
+ImportDialog::ImportDialog(EditorHooks& hooks, Prompts& prompts, const ImportDialogDesign& design,
                            const QString& startFolder, QWidget* parent)
-    : QDialog(parent, design.stayOnTop ? Qt::Dialog | Qt::WindowStaysOnTopHint : Qt::Dialog), state_(state),
+    : QDialog(parent, design.stayOnTop ? Qt::Dialog | Qt::WindowStaysOnTopHint : Qt::Dialog), hooks_(hooks),
       prompts_(prompts), design_(design), openFolder_(startFolder) {
     setObjectName(QLatin1String(design.objectName));
     setWindowTitle(QString::fromLatin1(design.caption));
@@ -298,8 +298,8 @@ void ImportDialog::ImageDestRefresh() {
 // The conversion reads the clean source: the crop box is drawn over the view, never into
 // the picture.
 void ImportDialog::ConvertImportToDest() {
-    vorn::ConvertImportToDest(source_, dest_, sbBright->value(), cbDither->isChecked(), state_.VornColor,
-                              state_.VornMask);
+    if (const std::optional<ColorMode> mode = hooks_.colorMode())
+        vorn::ConvertImportToDest(source_, dest_, sbBright->value(), cbDither->isChecked(), *mode, hooks_.colorMask());
     ImageDest->setPixmap(QPixmap::fromImage(dest_));
 }
 

@@ -4,7 +4,7 @@
 // table (ImportDialogDesign) says what differs; each dialog adds its own loading and result.
 #pragma once
 
-#include "image/flashstate.h"
+#include "interfaces/editorhooks.h"
 #include "interfaces/prompts.h"
 
 #include <QDialog>
@@ -95,8 +95,9 @@ public:
     QLabel* ImageDest = nullptr;
 
 protected:
-    // startFolder: where the open dialog first opens (empty: the platform's default).
-    ImportDialog(const FlashState& state, Prompts& prompts, const ImportDialogDesign& design,
+    // Converts for the colour mode and masks of `hooks`. startFolder: where the open dialog
+    // first opens (empty: the platform's default).
+    ImportDialog(EditorHooks& hooks, Prompts& prompts, const ImportDialogDesign& design,
                  const QString& startFolder, QWidget* parent);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,7 +138,7 @@ protected:
     static QScrollBar* makeBar(QWidget* parent, const char* name, int min, int max, int value);
     static QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = {});
 
-    const FlashState& state_;
+    EditorHooks& hooks_;
     Prompts& prompts_;
     QImage source_;  // 24- or 32-bit RGB
     QImage dest_;    // 24-bit, the bars' size

@@ -60,8 +60,10 @@ public:
     // command holds no other way to the image. While the record sync is held the editors
     // show an image being replaced, and nothing is written.
     FlashState& image();
-    // The colour mode. No editor keeps a change of it pending, so reading it writes nothing.
-    std::int32_t colorMode() const { return state_.VornColor; }
+    // The colour mode and the dual masks. No editor keeps a change of them pending, so
+    // reading them writes nothing.
+    std::optional<ColorMode> colorMode() const { return state_.colorMode(); }
+    const tVornMask& colorMask() const { return state_.VornMask; }
     void stopPlayback();
 
     // New-image reset of one record (resetImage) followed by the editors' reset steps.

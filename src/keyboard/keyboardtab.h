@@ -38,9 +38,21 @@ public:
     void eVowelKeyChange();
     void eVowelKeyClick();
 
-    GloskaTable Gloska{};
-    std::uint8_t VowelKey = 0;  // low byte of the last key code; nothing reads it
+    // The letter records built at start-up.
+    const GloskaTable& gloska() const { return Gloska; }
+    // Low byte of the last key code of the vowel editor.
+    std::uint8_t vowelKey() const { return VowelKey; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildVowelPage();
+
+    GloskaTable Gloska{};
+    std::uint8_t VowelKey = 0;
+
+    // Controls, found by object name (sgKey, eVowelKey, lVowelKeyCode, ...).
     QTabWidget* pcKeyboard = nullptr;
     QTabWidget* pcDevanagari = nullptr;
     QLabel* ImgVowel = nullptr;
@@ -51,12 +63,6 @@ public:
     QCheckBox* cbVowelShift = nullptr;
     QLabel* lVowelKeyCode = nullptr;
     QTableWidget* sgKey = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* buildVowelPage();
 };
 
 }  // namespace vorn

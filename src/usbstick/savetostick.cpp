@@ -52,7 +52,7 @@ bool Savetopendrive(Prompts& prompts, StickState& stick, StickChooser& chooser, 
         return false;
     }
     state.clearEditedFlags();
-    state.markSaved(state.VornColor);
+    state.markActiveSaved();
     prompts.report(stickSavedText());
     return true;
 }

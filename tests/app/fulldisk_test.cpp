@@ -2,8 +2,10 @@
 // reported with the file and the system's reason, the old file stays whole, nothing is
 // reported as saved and no edit counts as saved.
 #include "app/informationtab.h"
+#include "commands/colormode.h"
 #include "editors/preview2c.h"
 #include "fonts/formimportfont.h"
+#include "support/controls.h"
 #include "support/filebytes.h"
 #include "support/mainwindow.h"
 #include "support/smalltmpfs.h"
@@ -18,6 +20,7 @@
 #include <functional>
 
 using namespace vorn;
+using vorn::test::control;
 
 namespace {
 
@@ -25,9 +28,9 @@ struct FullDiskTest : test::MainWindowTest {
     const test::SmallTmpfs* disk = nullptr;
     void click(const char* button) { child<QAbstractButton>(button)->click(); }
     void toMono() {
-        QComboBox* type = form().findChild<InformationTab*>()->ccColor();
-        type->setCurrentIndex(kModeMono);
-        emit type->activated(kModeMono);
+        QComboBox* type = control<QComboBox>(*form().findChild<InformationTab*>(), "ccColor");
+        type->setCurrentIndex(kTypeItemMono);
+        emit type->activated(kTypeItemMono);
     }
     void setAllFlags() {
         s->EditLogo = s->EditAnim = true;

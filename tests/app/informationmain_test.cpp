@@ -2,6 +2,7 @@
 #include "app/informationtab.h"
 #include "app/mainform.h"
 #include "image/newimage.h"
+#include "support/controls.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 using namespace vorn;
+using vorn::test::control;
 
 namespace {
 
@@ -43,7 +45,7 @@ struct InfoMainTest : ::testing::Test {
         w.reset();
         qputenv("HOME", oldHome);
     }
-    QStringList values() const { return tab->memoInfR()->toPlainText().split(u'\n'); }
+    QStringList values() const { return control<QPlainTextEdit>(*tab, "memoInfR")->toPlainText().split(u'\n'); }
     static void choose(QComboBox* c, int index) {
         c->setCurrentIndex(index);
         emit c->activated(index);
@@ -58,16 +60,16 @@ TEST_F(InfoMainTest, StartPageShowsTheColourImage) {
               w->findChild<QWidget*>(QStringLiteral("tsInformation")));
     EXPECT_EQ(values(), (QStringList{"1.00", "1.00", "English", "256", "128", "8", "4", "2", "2", "24", "10",
                                      "921520"}));
-    EXPECT_EQ(tab->ccPixX()->currentText(), QStringLiteral("32"));
-    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("7 color RGB"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixX")->currentText(), QStringLiteral("32"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentText(), QStringLiteral("7 color RGB"));
 }
 
 TEST_F(InfoMainTest, ModeSwitchEndsWithSummaryThenEditorRefresh) {
     s->EditedFont8 = true;
-    choose(tab->ccColor(), 1);
+    choose(control<QComboBox>(*tab, "ccColor"), 1);
     ASSERT_EQ(refreshLog.size(), 1);
     EXPECT_TRUE(refreshLog[0].endsWith(QStringLiteral("40 15 929768 hold 1")));
-    EXPECT_EQ(s->VornColor, kModeDual);
+    EXPECT_EQ(s->colorMode(), kModeDual);
     EXPECT_TRUE(s->EditedFont8);  // a switch leaves the edited flags alone
     EXPECT_EQ(s->syncHolds, 0);
 }
@@ -84,8 +86,8 @@ TEST_F(InfoMainTest, LoadingAnRbgImageSelectsItsTypeItem) {
     }
     tab->selectType(0);
     w->commands().LoadFlash(p);
-    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("7 Color RBG"));
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentText(), QStringLiteral("7 Color RBG"));
+    EXPECT_EQ(s->colorMode(), kModeColor);
 }
 
 TEST_F(InfoMainTest, ZrbMenuRoundTrip) {
@@ -93,18 +95,18 @@ TEST_F(InfoMainTest, ZrbMenuRoundTrip) {
     QAction* export2 = w->findChild<QAction*>(QStringLiteral("Export2"));
     ASSERT_TRUE(import1->isEnabled() && export2->isEnabled());
     const QString p = home.filePath(QStringLiteral("Flash.ZRB"));
-    choose(tab->ccColor(), 0);
+    choose(control<QComboBox>(*tab, "ccColor"), 0);
     s->flashMono.logo[7].data[3] = 0x42;
     prompts.files.push_back(p);
     export2->trigger();
     ASSERT_EQ(QFile(p).size(), 1048328);
 
-    choose(tab->ccColor(), 2);
+    choose(control<QComboBox>(*tab, "ccColor"), 2);
     refreshLog.clear();
     prompts.files.push_back(p);
     import1->trigger();
-    EXPECT_EQ(s->VornColor, kModeMono);
-    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("Monochrome (R)"));
+    EXPECT_EQ(s->colorMode(), kModeMono);
+    EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentText(), QStringLiteral("Monochrome (R)"));
     EXPECT_EQ(s->flashMono.logo[7].data[3], 0x42);
     ASSERT_EQ(refreshLog.size(), 1);
     EXPECT_TRUE(refreshLog[0].endsWith(QStringLiteral("64 30 913488 hold 1")));

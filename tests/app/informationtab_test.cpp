@@ -1,5 +1,6 @@
 #include "app/informationtab.h"
 #include "image/newimage.h"
+#include "support/controls.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
@@ -10,6 +11,7 @@
 #include <QPushButton>
 
 using namespace vorn;
+using vorn::test::control;
 
 namespace {
 
@@ -25,13 +27,13 @@ struct InfoFixture : ::testing::Test {
     int holdsAtRefresh = -1;
     test::RefreshProbe probe{[this] {
         ++refreshes;
-        valuesAtRefresh = lines(tab->memoInfR());
+        valuesAtRefresh = lines(control<QPlainTextEdit>(*tab, "memoInfR"));
         holdsAtRefresh = s->syncHolds;
     }};
 
     void SetUp() override {
         resetAllImages(*s);
-        tab = std::make_unique<InformationTab>(*s, prompts, hooks);
+        tab = std::make_unique<InformationTab>(prompts, hooks);
         hooks.registerEditor(EditorRole::Logo, &probe);
     }
     // A user's choice: the combo changes, then `activated`.
@@ -40,34 +42,34 @@ struct InfoFixture : ::testing::Test {
         emit c->activated(index);
     }
     static void chooseText(QComboBox* c, const QString& text) { choose(c, c->findText(text)); }
-    QStringList values() const { return lines(tab->memoInfR()); }
+    QStringList values() const { return lines(control<QPlainTextEdit>(*tab, "memoInfR")); }
 };
 
 }  // namespace
 
 TEST_F(InfoFixture, StartUpSummaryAndSelections) {
-    EXPECT_EQ(tab->ccPixX()->currentIndex(), -1);
-    EXPECT_EQ(tab->ccPixY()->currentText(), QStringLiteral("16"));
-    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("7 color RGB"));
-    EXPECT_EQ(lines(tab->Memo1()), QStringList{"Memo1"});
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixX")->currentIndex(), -1);
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixY")->currentText(), QStringLiteral("16"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentText(), QStringLiteral("7 color RGB"));
+    EXPECT_EQ(lines(control<QPlainTextEdit>(*tab, "Memo1")), QStringList{"Memo1"});
 
     tab->show();  // the first showing builds the summary
-    EXPECT_EQ(lines(tab->memoInfL()),
+    EXPECT_EQ(lines(control<QPlainTextEdit>(*tab, "memoInfL")),
               (QStringList{"Version :", "Firmware :", "Language :", "Effects :", "Playlist :", "Font 8x8 :",
                            "Font 16x16 :", "Font 32x32 :", "Font 64x64 :", "Logos :", "Animations :",
                            "Flash size :"}));
     EXPECT_EQ(values(), (QStringList{"1.00", "1.00", "English", "256", "128", "8", "4", "2", "2", "24", "10",
                                      "921520"}));
-    EXPECT_EQ(tab->ccPixX()->currentText(), QStringLiteral("32"));
-    EXPECT_EQ(tab->ccPixY()->currentText(), QStringLiteral("16"));
-    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("7 color RGB"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixX")->currentText(), QStringLiteral("32"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixY")->currentText(), QStringLiteral("16"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentText(), QStringLiteral("7 color RGB"));
     EXPECT_EQ(refreshes, 0);
 }
 
 TEST_F(InfoFixture, TypeChoices) {
     struct Case {
         int item;
-        int mode;
+        ColorMode mode;
         const char* logos;
         const char* anims;
         const char* size;
@@ -79,14 +81,14 @@ TEST_F(InfoFixture, TypeChoices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         const int before = refreshes;
-        choose(tab->ccColor(), c.item);
-        EXPECT_EQ(s->VornColor, c.mode);
+        choose(control<QComboBox>(*tab, "ccColor"), c.item);
+        EXPECT_EQ(s->colorMode(), c.mode);
         EXPECT_EQ(refreshes, before + 1);
         // The summary was rebuilt before the refresh ran.
         ASSERT_EQ(valuesAtRefresh.size(), 12);
         EXPECT_EQ(valuesAtRefresh.mid(9), (QStringList{c.logos, c.anims, c.size}));
         EXPECT_GT(holdsAtRefresh, 0);
-        EXPECT_EQ(tab->ccColor()->currentIndex(), c.item);
+        EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentIndex(), c.item);
     }
     EXPECT_EQ(s->flashMono.Color, 0);
     EXPECT_EQ(s->flashDual.Color, 1);
@@ -98,10 +100,10 @@ TEST_F(InfoFixture, TypeChoices) {
 TEST_F(InfoFixture, GrayIsRefusedAndFallsBackToMono) {
     s->flashMono.Color = 9;
     s->EditedFont16 = true;
-    choose(tab->ccColor(), 3);
+    choose(control<QComboBox>(*tab, "ccColor"), 3);
     EXPECT_EQ(prompts.reports, QStringList{"This mode is not useable!"});
-    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("Monochrome (R)"));
-    EXPECT_EQ(s->VornColor, kModeMono);
+    EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentText(), QStringLiteral("Monochrome (R)"));
+    EXPECT_EQ(s->colorMode(), kModeMono);
     EXPECT_EQ(s->flashMono.Color, 0);
     EXPECT_EQ(s->flashcolor.Color, 2);
     EXPECT_TRUE(s->EditedFont16);
@@ -111,21 +113,21 @@ TEST_F(InfoFixture, GrayIsRefusedAndFallsBackToMono) {
 
 TEST_F(InfoFixture, SelectionFromCodeRunsNothing) {
     tab->selectType(0);
-    tab->ccPixX()->setCurrentIndex(8);
-    EXPECT_EQ(tab->ccColor()->currentIndex(), 0);
-    EXPECT_EQ(s->VornColor, kModeColor);
+    control<QComboBox>(*tab, "ccPixX")->setCurrentIndex(8);
+    EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentIndex(), 0);
+    EXPECT_EQ(s->colorMode(), kModeColor);
     EXPECT_EQ(s->flashcolor.LedX, 32);
     EXPECT_EQ(refreshes, 0);
     tab->selectType(4);
-    EXPECT_EQ(tab->ccColor()->currentText(), QStringLiteral("7 Color RBG"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentText(), QStringLiteral("7 Color RBG"));
     tab->selectType(7);  // no such item
-    EXPECT_EQ(tab->ccColor()->currentIndex(), -1);
+    EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentIndex(), -1);
 }
 
 TEST_F(InfoFixture, PixelsAreStoredPerRecord) {
-    choose(tab->ccColor(), 1);
-    chooseText(tab->ccPixX(), QStringLiteral("160"));
-    chooseText(tab->ccPixY(), QStringLiteral("64"));
+    choose(control<QComboBox>(*tab, "ccColor"), 1);
+    chooseText(control<QComboBox>(*tab, "ccPixX"), QStringLiteral("160"));
+    chooseText(control<QComboBox>(*tab, "ccPixY"), QStringLiteral("64"));
     EXPECT_EQ(s->flashDual.LedX, 160);
     EXPECT_EQ(s->flashDual.LedY, 64);
     EXPECT_EQ(s->flashMono.LedX, 32);
@@ -133,19 +135,19 @@ TEST_F(InfoFixture, PixelsAreStoredPerRecord) {
     EXPECT_EQ(refreshes, 1);  // a size change refreshes nothing
     EXPECT_FALSE(s->anyEdited());
 
-    choose(tab->ccColor(), 0);
-    EXPECT_EQ(tab->ccPixX()->currentText(), QStringLiteral("32"));
-    EXPECT_EQ(tab->ccPixY()->currentText(), QStringLiteral("16"));
-    choose(tab->ccColor(), 1);
-    EXPECT_EQ(tab->ccPixX()->currentText(), QStringLiteral("160"));
-    EXPECT_EQ(tab->ccPixY()->currentText(), QStringLiteral("64"));
+    choose(control<QComboBox>(*tab, "ccColor"), 0);
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixX")->currentText(), QStringLiteral("32"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixY")->currentText(), QStringLiteral("16"));
+    choose(control<QComboBox>(*tab, "ccColor"), 1);
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixX")->currentText(), QStringLiteral("160"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixY")->currentText(), QStringLiteral("64"));
 
     // A value the combo does not list selects nothing; a text that is no number stores nothing.
     s->flashDual.LedX = 33;
     tab->tsInformationShow();
-    EXPECT_EQ(tab->ccPixX()->currentIndex(), -1);
-    tab->ccPixX()->addItem(QStringLiteral("wide"));
-    chooseText(tab->ccPixX(), QStringLiteral("wide"));
+    EXPECT_EQ(control<QComboBox>(*tab, "ccPixX")->currentIndex(), -1);
+    control<QComboBox>(*tab, "ccPixX")->addItem(QStringLiteral("wide"));
+    chooseText(control<QComboBox>(*tab, "ccPixX"), QStringLiteral("wide"));
     EXPECT_EQ(s->flashDual.LedX, 33);
 }
 
@@ -153,7 +155,7 @@ TEST_F(InfoFixture, PixIndexIsExactAndLastWins) {
     EXPECT_EQ(tab->GetPixXIndex(QStringLiteral("160")), 8);
     EXPECT_EQ(tab->GetPixXIndex(QStringLiteral(" 32")), -1);
     EXPECT_EQ(tab->GetPixYIndex(QStringLiteral("08")), -1);
-    tab->ccPixY()->addItem(QStringLiteral("16"));
+    control<QComboBox>(*tab, "ccPixY")->addItem(QStringLiteral("16"));
     EXPECT_EQ(tab->GetPixYIndex(QStringLiteral("16")), 8);
 }
 
@@ -177,8 +179,8 @@ TEST_F(InfoFixture, VersionAndLanguageLines) {
 }
 
 TEST_F(InfoFixture, FlashAddsListingOnceAfterTwoPresses) {
-    tab->Button2()->click();
-    tab->Button2()->click();
+    control<QPushButton>(*tab, "Button2")->click();
+    control<QPushButton>(*tab, "Button2")->click();
     const QStringList expected = {
         "FlasMono",
         "0\tversion     : uint8;",
@@ -215,6 +217,6 @@ TEST_F(InfoFixture, FlashAddsListingOnceAfterTwoPresses) {
         "897096\t73776\tlogo        : array [0..23] of slogocolor;",
         "970872\t76808\tlogo        : array [0..1] of slogoanim;",
     };
-    EXPECT_EQ(lines(tab->Memo1()), expected);
-    EXPECT_EQ(tab->Memo1()->document()->blockCount(), 34);
+    EXPECT_EQ(lines(control<QPlainTextEdit>(*tab, "Memo1")), expected);
+    EXPECT_EQ(control<QPlainTextEdit>(*tab, "Memo1")->document()->blockCount(), 34);
 }

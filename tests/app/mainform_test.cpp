@@ -16,8 +16,10 @@
 #include "import/formimport.h"
 #include "import/formimportanim.h"
 #include "import/gifmaker.h"
+#include "support/controls.h"
 #include "support/editing.h"
 #include "support/filebytes.h"
+#include "support/fontcontrols.h"
 #include "support/mainwindow.h"
 #include "support/newimages.h"
 #include "support/recordingeditor.h"
@@ -45,6 +47,9 @@
 #include <string_view>
 
 using namespace vorn;
+using vorn::test::control;
+using vorn::test::fontControl;
+using vorn::test::heightBox;
 using vorn::test::readAll;
 
 namespace {
@@ -55,9 +60,9 @@ const QString kCloseQuestion = QStringLiteral("Do you really want close Vorn Man
 struct MainFormTest : test::MainWindowTest {
     QByteArray allImages() {
         QByteArray out;
-        for (int m = 0; m < 3; ++m) {
+        for (ColorMode m : kColorModes) {
             const std::int32_t keep = s->VornColor;
-            s->VornColor = m;
+            s->setColorMode(m);
             const auto b = activeImageBytes(*s);
             out += QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
             s->VornColor = keep;
@@ -73,7 +78,7 @@ struct MainFormTest : test::MainWindowTest {
 TEST_F(MainFormTest, StartUpState) {
     TMainForm& f = form();
     EXPECT_EQ(f.windowTitle(), "Tesmira VORN Manager V1.06 2016-06-11");
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
     EXPECT_EQ(s->flashMono.Color, 0);
     EXPECT_EQ(s->flashDual.Color, 1);
     EXPECT_EQ(s->flashcolor.Color, 2);
@@ -110,7 +115,7 @@ TEST_F(MainFormTest, ShrinkingStopsAtAUsableSize) {
     QApplication::processEvents();
     EXPECT_GE(form().width(), 900);
     EXPECT_GE(form().height(), 600);
-    EXPECT_GT(child<LogoTab>("LogoTab")->editor().view()->width(), 0);
+    EXPECT_GT(control(*child<LogoTab>("LogoTab"), "BigImg")->width(), 0);
 }
 
 TEST_F(MainFormTest, MenuCaptions) {
@@ -249,14 +254,19 @@ TEST_F(MainFormTest, AboutBoxShowsTheSameTextAndClosesOnlyThroughOk) {
 
 TEST_F(MainFormTest, TabChangeClearsImportPresetsStopsPlaybackAndLeavesImages) {
     TMainForm& f = form();
+    // An import with OK in every size keeps that size's dialog settings.
+    for (FontTab* t : f.findChild<FontTabs*>()->tabs()) {
+        test::onNextModal<TFormImportFont>([](TFormImportFont* d) { d->bOK->click(); });
+        fontControl<QAbstractButton>(*t, "sbImportFont")->click();
+    }
+    ASSERT_TRUE(f.importEarly(0) && f.importEarly(1) && f.importEarly(2) && f.importEarly(3));
     QStringList calls;
     test::RecordingEditor anim(QStringLiteral("anim"), calls, *s);
     f.hooks().registerEditor(EditorRole::Anim, &anim);
-    f.ImportEarly8 = f.ImportEarly16 = f.ImportEarly32 = f.ImportEarly64 = true;
     const QByteArray before = allImages();
     auto* pc = child<QTabWidget>("MainPageControl");
     pc->setCurrentWidget(child("tsAnim"));
-    EXPECT_FALSE(f.ImportEarly8 || f.ImportEarly16 || f.ImportEarly32 || f.ImportEarly64);
+    EXPECT_FALSE(f.importEarly(0) || f.importEarly(1) || f.importEarly(2) || f.importEarly(3));
     EXPECT_EQ(calls, QStringList{"animStop"});
     pc->setCurrentWidget(child("tsFont32"));
     EXPECT_EQ(calls.count(QStringLiteral("animStop")), 2);
@@ -271,7 +281,7 @@ TEST_F(MainFormTest, AStrokeRightBeforeSaveIsInTheFile) {
     test::penClick(logo->editor(), {3, 2});
     ASSERT_TRUE(s->EditLogo);
     // Within the sync period: the timer has not fired yet.
-    ASSERT_TRUE(logo->syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(*logo, "LogoTimer")->isActive());
     script.files.push_back(file);
     action("mnSaveFlash")->trigger();  // no file yet: goes through Save Flash as
 
@@ -289,13 +299,13 @@ TEST_F(MainFormTest, AStrokeRightBeforeSaveIsInTheFile) {
 
 TEST_F(MainFormTest, AStrokeBeforeAModeSwitchStaysInItsOwnImage) {
     LogoTab* logo = child<LogoTab>("LogoTab");
-    auto* type = form().findChild<InformationTab*>()->ccColor();
+    auto* type = control<QComboBox>(*form().findChild<InformationTab*>(), "ccColor");
     const QByteArray monoBefore = QByteArray(reinterpret_cast<const char*>(&s->flashMono), sizeof s->flashMono);
     test::penClick(logo->editor(), {0, 0});
     type->setCurrentIndex(0);
     emit type->activated(0);  // to mono
 
-    ASSERT_EQ(s->VornColor, kModeMono);
+    ASSERT_EQ(s->colorMode(), kModeMono);
     EXPECT_EQ(s->flashcolor.logo[0].dataR[0], 0x80) << "the stroke went into the colour image";
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&s->flashMono), sizeof s->flashMono), monoBefore)
         << "nothing of it leaked into the mono image";
@@ -318,7 +328,7 @@ TEST_F(MainFormTest, AStrokeBeforeImportFileToFontsSurvivesItsRefresh) {
 
 TEST_F(MainFormTest, AStrokeBeforeStickAndZrbWritesIsInTheirFiles) {
     LogoTab* logo = child<LogoTab>("LogoTab");
-    auto* type = form().findChild<InformationTab*>()->ccColor();
+    auto* type = control<QComboBox>(*form().findChild<InformationTab*>(), "ccColor");
     type->setCurrentIndex(0);
     emit type->activated(0);  // ZRB export works in mono mode
     test::penClick(logo->editor(), {1, 0});
@@ -388,10 +398,10 @@ struct UnsavedChangesTest : MainFormTest {
             (f->*bar)->setValue(value);
             f->btnOK->click();
         });
-        tab.btnImportPicture->click();
+        control<QPushButton>(tab, tab.kind().importButton)->click();
     }
     void switchMode(int item) {
-        QComboBox* type = form().findChild<InformationTab*>()->ccColor();
+        QComboBox* type = control<QComboBox>(*form().findChild<InformationTab*>(), "ccColor");
         type->setCurrentIndex(item);
         emit type->activated(item);
     }
@@ -419,22 +429,22 @@ TEST_F(UnsavedChangesTest, ExitAsksAfterChangesThatSetNoEditedFlag) {
         {"Import Font with OK",
          [&] {
              test::onNextModal<TFormImportFont>([](TFormImportFont* f) { f->bOK->click(); });
-             font8().sbImportFont->click();
+             fontControl<QAbstractButton>(font8(), "sbImportFont")->click();
          }},
-        {"glyph rotation", [&] { font8().sbLeft->click(); }},
-        {"Negative", [&] { font8().bNeg->click(); }},
+        {"glyph rotation", [&] { fontControl<QAbstractButton>(font8(), "sbLeft")->click(); }},
+        {"Negative", [&] { fontControl<QAbstractButton>(font8(), "bNeg")->click(); }},
         {"Paste",
          [&] {
-             font8().sbCopy->click();
+             fontControl<QAbstractButton>(font8(), "sbCopy")->click();
              font8().sgFSelectCell(1, 2);
-             font8().sbPaste->click();
+             fontControl<QAbstractButton>(font8(), "sbPaste")->click();
          }},
-        {"typed width", [&] { QTest::keyClick(font8().edWidth, Qt::Key_Up); }},
-        {"typed height", [&] { QTest::keyClick(font8().seHeight, Qt::Key_Down); }},
+        {"typed width", [&] { QTest::keyClick(fontControl<QSpinBox>(font8(), "edWidth"), Qt::Key_Up); }},
+        {"typed height", [&] { QTest::keyClick(heightBox(font8()), Qt::Key_Down); }},
         {"Open Font Bank",
          [&] {
              script.files.push_back(bankFile);
-             font8().sbOpenFont->click();
+             fontControl<QAbstractButton>(font8(), "sbOpenFont")->click();
          }},
         {"Import file to fonts",
          [&] {
@@ -450,7 +460,7 @@ TEST_F(UnsavedChangesTest, ExitAsksAfterChangesThatSetNoEditedFlag) {
                  f->btnImportPicture->click();
                  f->btnOK->click();
              });
-             child<AnimTab>("AnimTab")->btnImportAnimation->click();
+             control<QPushButton>(*child<AnimTab>("AnimTab"), "btnImportAnimation")->click();
          }},
     };
     for (const Case& c : cases) {
@@ -505,7 +515,7 @@ TEST_F(UnsavedChangesTest, OnlyAnImageThatReachedItsFileOrStickCountsAsSaved) {
     };
     for (const Case& c : cases) {
         openImage();
-        font8().bNeg->click();
+        fontControl<QAbstractButton>(font8(), "bNeg")->click();
         script.errors.clear();
         c.run();
         EXPECT_EQ(script.errors.isEmpty(), !c.fails) << c.save;
@@ -515,13 +525,13 @@ TEST_F(UnsavedChangesTest, OnlyAnImageThatReachedItsFileOrStickCountsAsSaved) {
 
     // New and the ZRB import replace images as a load does.
     openImage();
-    font8().bNeg->click();
+    fontControl<QAbstractButton>(font8(), "bNeg")->click();
     script.answers = {true};
     action("mnNew")->trigger();
     EXPECT_FALSE(exitAsks()) << "New";
     w.reset();
     switchMode(0);
-    font8().bNeg->click();
+    fontControl<QAbstractButton>(font8(), "bNeg")->click();
     const QString zrb = home.filePath(QStringLiteral("negative.ZRB"));
     script.files = {zrb, zrb};
     action("Export2")->trigger();
@@ -546,7 +556,7 @@ TEST_F(UnsavedChangesTest, NewAndOpenFlashAskAboutTheImagesTheyReplace) {
     };
     for (const Case& c : cases) {
         openImage();
-        font8().bNeg->click();
+        fontControl<QAbstractButton>(font8(), "bNeg")->click();
         if (c.modeItem != 2) switchMode(c.modeItem);
         const QByteArray changed = allImages();
         script.questions.clear();
@@ -561,7 +571,7 @@ TEST_F(UnsavedChangesTest, NewAndOpenFlashAskAboutTheImagesTheyReplace) {
 
     // Save Flash without a file name offers Save Flash as for a change without a flag.
     w.reset();
-    form().findChild<FontTabs*>()->tab(1)->bNeg->click();
+    fontControl<QAbstractButton>(*form().findChild<FontTabs*>()->tab(1), "bNeg")->click();
     script.reports.clear();
     script.files = {QString()};
     action("mnSaveFlash")->trigger();  // the dialog is cancelled

@@ -58,7 +58,7 @@ TEST(ColorModeSwitch, EachItemSelectsItsModeStoresItsByteAndRefreshesUnderTheHol
         s.EditedFont16 = true;
         w.to(c.item);
 
-        EXPECT_EQ(s.VornColor, c.mode);
+        EXPECT_EQ(s.colorMode(), c.mode);
         for (ColorMode m : {kModeMono, kModeDual, kModeColor}) EXPECT_EQ(colorByte(s, m), m == c.mode ? c.byte : 9);
         EXPECT_TRUE(s.EditedFont16) << "a switch leaves the edited flags alone";
         const QStringList fallback = c.refused ? QStringList{"type0"} : QStringList{};
@@ -82,6 +82,6 @@ TEST(ColorModeSwitch, PendingEditsGoIntoTheImageBeingLeft) {
 TEST(ColorModeSwitch, AnItemOutsideTheListChangesNothing) {
     Switch w;
     for (int item : {-1, 5}) w.to(item);
-    EXPECT_EQ(w.s->VornColor, kModeDual);
+    EXPECT_EQ(w.s->colorMode(), kModeDual);
     EXPECT_TRUE(w.calls.isEmpty());
 }

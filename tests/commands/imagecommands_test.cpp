@@ -71,9 +71,9 @@ protected:
     }
     QByteArray allImages() {
         QByteArray out;
-        for (int m = 0; m < 3; ++m) {
+        for (ColorMode m : kColorModes) {
             const std::int32_t keep = s->VornColor;
-            s->VornColor = m;
+            s->setColorMode(m);
             out += activeImage();
             s->VornColor = keep;
         }
@@ -135,7 +135,7 @@ TEST_F(ImageCommandsTest, ResetsDriveTheEditorsInModeOrder) {
     hooks.MakeNewFlashAll();
     EXPECT_EQ(calls.filter(QStringLiteral("logoReset")), QStringList({"logoReset0", "logoReset1", "logoReset2"}));
     EXPECT_EQ(calls.size(), 18);  // every editor sees the three resets
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
 }
 
 TEST_F(ImageCommandsTest, FlushIsSkippedWhileTheSyncIsHeld) {
@@ -152,7 +152,7 @@ TEST_F(ImageCommandsTest, FlushIsSkippedWhileTheSyncIsHeld) {
 // --- New -------------------------------------------------------------------------------------
 
 TEST_F(ImageCommandsTest, NewAsksOnlyWithEditsAndNoChangesNothing) {
-    s->VornColor = kModeDual;
+    s->setColorMode(kModeDual);
     s->flashDual.logo[0].dataC1[0] = 0x77;
     s->EditAnim = true;
     script.answers = {false};
@@ -160,21 +160,21 @@ TEST_F(ImageCommandsTest, NewAsksOnlyWithEditsAndNoChangesNothing) {
     EXPECT_EQ(script.questions, QStringList{"Do you want clear all Your edited logo, animation, fonts?"});
     EXPECT_EQ(s->flashDual.logo[0].dataC1[0], 0x77);
     EXPECT_TRUE(s->EditAnim);
-    EXPECT_EQ(s->VornColor, kModeDual);
+    EXPECT_EQ(s->colorMode(), kModeDual);
     EXPECT_TRUE(script.reports.isEmpty());
 }
 
 TEST_F(ImageCommandsTest, NewFromDualEndsInColourWithEditorsRefreshed) {
     registerEditors();
     cmd.FlashFileName = path(QStringLiteral("last.fvfd"));
-    s->VornColor = kModeDual;
+    s->setColorMode(kModeDual);
     s->flashDual.logo[0].dataC1[0] = 0x77;
     s->flashcolor.anim[0].dataR[0] = 0x11;
     s->EditedFont64 = true;
     cmd.mnNewClick();
 
     EXPECT_EQ(script.questions.size(), 1);
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
     EXPECT_EQ(s->flashDual.logo[0].dataC1[0], 0);
     EXPECT_EQ(s->flashcolor.anim[0].dataR[0], 0);
     EXPECT_FALSE(s->anyEdited());
@@ -190,7 +190,7 @@ TEST_F(ImageCommandsTest, NewFromDualEndsInColourWithEditorsRefreshed) {
 
 TEST_F(ImageCommandsTest, OpenFlashDialogPerMode) {
     for (ColorMode m : {kModeMono, kModeDual, kModeColor}) {
-        s->VornColor = m;
+        s->setColorMode(m);
         cmd.mnOpenFlashClick();  // cancelled
     }
     ASSERT_EQ(script.dialogs.size(), 3);
@@ -244,7 +244,7 @@ TEST_F(ImageCommandsTest, OpenFlashQuestionNoAndCancelChangeNothing) {
 TEST_F(ImageCommandsTest, WrongSizeIsRefusedPerModeAndForgetsNothing) {
     const QString dual = imageFile(QStringLiteral("d.fvfd"), kModeDual, 0x33);
     const QString mono = imageFile(QStringLiteral("m.fvfm"), kModeMono, 0x44);
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     open(mono);
     EXPECT_EQ(cmd.FlashFileName, mono);
     const QByteArray monoImage = activeImage();
@@ -256,14 +256,14 @@ TEST_F(ImageCommandsTest, WrongSizeIsRefusedPerModeAndForgetsNothing) {
     EXPECT_EQ(activeImage(), monoImage);
     EXPECT_EQ(cmd.FlashFileName, mono) << "a refused file never becomes the save target";
 
-    s->VornColor = kModeDual;
+    s->setColorMode(kModeDual);
     open(dual);
     EXPECT_EQ(activeLogoByte(), 0x33);
     EXPECT_EQ(cmd.FlashFileName, dual);
 }
 
 TEST_F(ImageCommandsTest, ProposedNamesAfterAnOpen) {
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     open(imageFile(QStringLiteral("a.fvfm"), kModeMono));
     cmd.mnOpenFlashClick();
     cmd.mnSaveFlashAsClick();
@@ -305,7 +305,7 @@ TEST_F(ImageCommandsTest, LoadedColorByteOutsideTheTypeListSelectsNothing) {
     open(path(QStringLiteral("odd.fvfc")));
     EXPECT_FALSE(calls.join(' ').contains(QStringLiteral("type")));
     EXPECT_EQ(s->flashcolor.Color, 7);
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
 }
 
 // --- Save Flash / Save Flash as --------------------------------------------------------------
@@ -345,10 +345,10 @@ TEST_F(ImageCommandsTest, SaveFlashAsCancelChangesNothing) {
 }
 
 TEST_F(ImageCommandsTest, SaveFlashAfterAModeSwitchWritesTheOtherSizeToTheLastFile) {
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     const QString file = imageFile(QStringLiteral("last.fvfm"), kModeMono);
     open(file);
-    s->VornColor = kModeColor;
+    s->setColorMode(kModeColor);
     s->EditedFont8 = true;
     cmd.mnSaveFlashClick();
     EXPECT_TRUE(script.dialogs.size() == 1) << "only the open dialog";

@@ -68,11 +68,11 @@ TEST_F(ZrbFixture, DialogIsTheZrbDialog) {
         EXPECT_FALSE(d.confirmOverwrite);
     }
     EXPECT_EQ(calls, QStringList({"logoFlush", "logoFlush"}));  // cancelled: nothing else happens
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
 }
 
 TEST_F(ZrbFixture, ExportOfNewMonoImage) {
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     const QString p = path("new.ZRB");
     test::fileWith(p, QByteArray(5, 'x'));  // replaced without a question
     exportTo(p);
@@ -89,19 +89,19 @@ TEST_F(ZrbFixture, ExportOfNewMonoImage) {
 }
 
 TEST_F(ZrbFixture, ImportInColourModeSwitchesToMono) {
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     markMonoContent(s->flashMono);
     const QString p = path("marked.ZRB");
     exportTo(p);
     const auto exported = std::make_unique<sflashMono>(s->flashMono);
 
     resetImage(*s, kModeMono);
-    s->VornColor = kModeColor;
+    s->setColorMode(kModeColor);
     s->EditLogo = s->EditedFont32 = true;
     importFrom(p);
 
     const sflashMono& m = s->flashMono;
-    EXPECT_EQ(s->VornColor, kModeMono);
+    EXPECT_EQ(s->colorMode(), kModeMono);
     EXPECT_EQ(m.Color, 0);
     EXPECT_FALSE(s->anyEdited());
     EXPECT_EQ(std::memcmp(m.font8, exported->font8, offsetof(sflashMono, logo) - offsetof(sflashMono, font8)), 0);
@@ -134,8 +134,8 @@ TEST_F(ZrbFixture, ShortFileReplacesOnlyTheLeadingBytes) {
 }
 
 TEST_F(ZrbFixture, ExportRefusedOutsideMonoAfterTheDialog) {
-    for (int mode : {kModeDual, kModeColor}) {
-        s->VornColor = mode;
+    for (ColorMode mode : {kModeDual, kModeColor}) {
+        s->setColorMode(mode);
         const QString p = path("refused.ZRB");
         exportTo(p);
         EXPECT_EQ(prompts.dialogs.size(), 1);
@@ -154,11 +154,11 @@ TEST_F(ZrbFixture, FailedReadOrWriteIsReportedAndLosesNothing) {
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains(missing));
     EXPECT_EQ(calls, QStringList{"logoFlush"});
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
     EXPECT_TRUE(s->EditAnim);
     EXPECT_EQ(s->flashMono.logo[5].data[0], 0x77);
 
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     const QString bad = path("no/such/folder/out.ZRB");
     exportTo(bad);
     ASSERT_EQ(prompts.errors.size(), 2);

@@ -1,6 +1,7 @@
 #include "editors/animfiles.h"
 
 #include "image/imagetraits.h"
+#include "support/controls.h"
 #include "support/filebytes.h"
 #include "support/newimages.h"
 #include "support/recordingeditor.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 
 using namespace vorn;
+using vorn::test::control;
 using test::readAll;
 
 namespace {
@@ -59,7 +61,7 @@ protected:
 
     void SetUp() override {
         hooks.registerEditor(EditorRole::Anim, &editor);
-        files.startFolder = dir.path();
+        files.setStartFolder(dir.path());
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     // An animation collection of `mode` whose slot 0 is 48 pixels wide.
@@ -75,10 +77,10 @@ protected:
 
 TEST_F(AnimFilesTest, ButtonsAndDialogsPerModeAndEveryCommandStopsThePlayback) {
     ASSERT_EQ(files.buttons().size(), 3);
-    EXPECT_EQ(files.btnOpenAnims->text(), "Open all anims");
-    EXPECT_EQ(files.btnSaveAnims->text(), "Save all anims");
-    EXPECT_EQ(files.btnSaveAnim->text(), "Save Anim");
-    EXPECT_EQ(files.btnSaveAnim->parent(), &box);
+    EXPECT_EQ(control<QPushButton>(box, "btnOpenAnims")->text(), "Open all anims");
+    EXPECT_EQ(control<QPushButton>(box, "btnSaveAnims")->text(), "Save all anims");
+    EXPECT_EQ(control<QPushButton>(box, "btnSaveAnim")->text(), "Save Anim");
+    EXPECT_EQ(control<QPushButton>(box, "btnSaveAnim")->parent(), &box);
     struct Case { ColorMode mode; const char* open; const char* save; const char* ext; };
     const Case cases[] = {
         {kModeMono, "Manager all mono animations (*.animsm)|*.animsm|All files (*.*)|*.*",
@@ -90,12 +92,12 @@ TEST_F(AnimFilesTest, ButtonsAndDialogsPerModeAndEveryCommandStopsThePlayback) {
     };
     slot = 2;
     for (const Case& c : cases) {
-        state->VornColor = c.mode;
+        state->setColorMode(c.mode);
         prompts.dialogs.clear();
         calls.clear();
-        files.btnOpenAnims->click();  // each dialog cancelled
-        files.btnSaveAnims->click();
-        files.btnSaveAnim->click();
+        control<QPushButton>(box, "btnOpenAnims")->click();  // each dialog cancelled
+        control<QPushButton>(box, "btnSaveAnims")->click();
+        control<QPushButton>(box, "btnSaveAnim")->click();
         EXPECT_EQ(calls, QStringList({"stop", "stop", "stop"})) << "also when cancelled";
         ASSERT_EQ(prompts.dialogs.size(), 3);
         EXPECT_EQ(prompts.dialogs[0].title, "Open all Animations");
@@ -156,7 +158,7 @@ TEST_F(AnimFilesTest, SaveAllWritesTheWholeArrayWithThePendingEdit) {
     EXPECT_EQ(std::uint8_t(saved[9 * 38404 + 3]), 7);
     EXPECT_EQ(prompts.reports, QStringList{"Animations saved to file all.animsc, localized in " + dir.path()});
 
-    state->VornColor = kModeMono;
+    state->setColorMode(kModeMono);
     prompts.files = {path(QStringLiteral("no/folder/all.animsm"))};
     files.btnSaveAnimsClick();
     ASSERT_EQ(prompts.errors.size(), 1);
@@ -165,7 +167,7 @@ TEST_F(AnimFilesTest, SaveAllWritesTheWholeArrayWithThePendingEdit) {
 }
 
 TEST_F(AnimFilesTest, SaveAnimWritesOneImagePerFrameOfTheBar) {
-    state->VornColor = kModeDual;
+    state->setColorMode(kModeDual);
     sanimdual& a = state->flashDual.anim[3];
     a.sizeX = 24;
     a.sizeY = 16;

@@ -6,6 +6,7 @@
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
+#include "support/controls.h"
 #include "support/editing.h"
 #include "support/editordialogs.h"
 #include "support/filebytes.h"
@@ -33,6 +34,7 @@
 #include <random>
 
 using namespace vorn;
+using vorn::test::control;
 using vorn::test::penClick;
 
 namespace {
@@ -103,23 +105,23 @@ protected:
         tab->refreshFlash();
     }
     void TearDown() override {
-        tab->syncTimer->stop();
-        tab->AnimateTimer->stop();
+        control<QTimer>(*tab, "AnimTimer")->stop();
+        control<QTimer>(*tab, "AnimateTimer")->stop();
     }
     void useMode(ColorMode m) {
-        state->VornColor = m;
+        state->setColorMode(m);
         tab->refreshFlash();
     }
     PixelEditor& ed() { return tab->editor(); }
     QImage& bmp() { return ed().bitmap(); }
     // The shown frame, the strip, the bar and the frame number agree on `frame`.
     void expectCurrentFrame(int frame) {
-        EXPECT_EQ(tab->Frame[std::size_t(tab->Anim)], frame);
+        EXPECT_EQ(tab->currentFrames()[std::size_t(tab->selectedSlot())], frame);
         EXPECT_EQ(tab->stripColumn(), frame);
-        EXPECT_EQ(tab->sbAnimFrame->value(), frame);
-        EXPECT_EQ(tab->PanelAnimFrame->text(), QString::number(frame + 1));
+        EXPECT_EQ(control<QScrollBar>(*tab, "sbAnimFrame")->value(), frame);
+        EXPECT_EQ(control<QLabel>(*tab, "PanelAnimFrame")->text(), QString::number(frame + 1));
         QImage stored;
-        AnimMakeBitmap(*state, stored, tab->Anim, frame);
+        AnimMakeBitmap(*state, stored, tab->selectedSlot(), frame);
         EXPECT_EQ(bmp(), stored) << "the working picture is frame " << frame;
     }
 };
@@ -133,49 +135,50 @@ TEST(AnimTabStartTest, StartsWithTheDesignValues) {
     test::EditorDialogs dialogs{prompts};
     AnimTab tab(*state, prompts, hooks, dialogs.text, dialogs.colours);
 
-    EXPECT_EQ(tab.Anim, 0);
-    for (int f : tab.Frame) ASSERT_EQ(f, 0);
+    EXPECT_EQ(tab.selectedSlot(), 0);
+    for (int f : tab.currentFrames()) ASSERT_EQ(f, 0);
     EXPECT_EQ(tab.editor().bitmap(), makeBitmap(64, 32));
     EXPECT_EQ(tab.editor().rec().width, 64);
     EXPECT_EQ(tab.editor().rec().height, 32);
     EXPECT_EQ(tab.editor().rec().fcolor, kWhite);
     EXPECT_EQ(tab.editor().rec().bcolor, 0x000000u);
     EXPECT_EQ(tab.editor().rec().func, int(ToolPen));
-    EXPECT_EQ(tab.editor().lPosY->text(), "Pox Y: ?");
+    EXPECT_EQ(control<QLabel>(tab, "lPosY")->text(), "Pox Y: ?");
     EXPECT_EQ(tab.editor().undoStack().pos(), 2);  // the reset's base snapshot and one more
 
-    EXPECT_EQ(tab.sgList->rowCount(), 30);
+    EXPECT_EQ(control<QTableWidget>(tab, "sgAnim")->rowCount(), 30);
     EXPECT_EQ(tab.Row(), 1);
     const std::array<int, 3> widths{32, 90, 90};
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(tab.sgList->columnWidth(c), widths[std::size_t(c)]);
-    EXPECT_EQ(tab.sgList->horizontalHeaderItem(2)->text(), "Anim");
-    EXPECT_EQ(tab.sbWidth->value(), 64);
-    EXPECT_EQ(tab.sbHeight->value(), 32);
-    EXPECT_EQ(tab.lWidth->text(), "64 pix");
-    EXPECT_EQ(tab.lHeight->text(), "32 pix");
-    EXPECT_EQ(tab.sbFrameCount->value(), 50);
-    EXPECT_EQ(tab.lFrameCount->text(), "50");
-    EXPECT_EQ(tab.sbFrameRate->value(), 25);
-    EXPECT_EQ(tab.lFrameRate->text(), "25/[s]");
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(control<QTableWidget>(tab, "sgAnim")->columnWidth(c), widths[std::size_t(c)]);
+    EXPECT_EQ(control<QTableWidget>(tab, "sgAnim")->horizontalHeaderItem(2)->text(), "Anim");
+    EXPECT_EQ(control<QScrollBar>(tab, "sbWidthAnim")->value(), 64);
+    EXPECT_EQ(control<QScrollBar>(tab, "sbHeightAnim")->value(), 32);
+    EXPECT_EQ(control<QLabel>(tab, "lAnimX")->text(), "64 pix");
+    EXPECT_EQ(control<QLabel>(tab, "lAnimY")->text(), "32 pix");
+    EXPECT_EQ(control<QScrollBar>(tab, "sbFrameCount")->value(), 50);
+    EXPECT_EQ(control<QLabel>(tab, "lFrameCount")->text(), "50");
+    EXPECT_EQ(control<QScrollBar>(tab, "sbFrameRate")->value(), 25);
+    EXPECT_EQ(control<QLabel>(tab, "lFrameRate")->text(), "25/[s]");
 
     // Before the first selection the strip never offers a frame a slot does not hold.
-    EXPECT_LE(tab.sgFramesAnim->columnCount(), kAnimFrames);
-    EXPECT_EQ(tab.sbAnimFrame->maximum(), tab.sgFramesAnim->columnCount() - 1);
-    EXPECT_EQ(tab.sbAnimFrame->value(), 0);
+    EXPECT_LE(control<QTableWidget>(tab, "sgFramesAnim")->columnCount(), kAnimFrames);
+    EXPECT_EQ(control<QScrollBar>(tab, "sbAnimFrame")->maximum(),
+              control<QTableWidget>(tab, "sgFramesAnim")->columnCount() - 1);
+    EXPECT_EQ(control<QScrollBar>(tab, "sbAnimFrame")->value(), 0);
     EXPECT_EQ(tab.stripColumn(), 0);
-    EXPECT_EQ(tab.PanelAnimFrame->text(), "1");
-    EXPECT_EQ(tab.sgFramesAnim->columnWidth(0), 70);
-    EXPECT_EQ(tab.sgFramesAnim->rowHeight(0), 24);
-    EXPECT_EQ(tab.sgFramesAnim->rowHeight(1), 42);
+    EXPECT_EQ(control<QLabel>(tab, "PanelAnimFrame")->text(), "1");
+    EXPECT_EQ(control<QTableWidget>(tab, "sgFramesAnim")->columnWidth(0), 70);
+    EXPECT_EQ(control<QTableWidget>(tab, "sgFramesAnim")->rowHeight(0), 24);
+    EXPECT_EQ(control<QTableWidget>(tab, "sgFramesAnim")->rowHeight(1), 42);
 
-    EXPECT_FALSE(tab.syncTimer->isActive());
-    EXPECT_EQ(tab.syncTimer->interval(), 250);
-    EXPECT_FALSE(tab.AnimateTimer->isActive());
-    EXPECT_EQ(tab.AnimateTimer->interval(), 40);
-    EXPECT_EQ(tab.btnImportPicture->text(), "Import frame");
-    EXPECT_FALSE(tab.btnImportPicture->isEnabled());
-    EXPECT_EQ(tab.btnImportAnimation->text(), "Import anim");
-    EXPECT_FALSE(tab.btnImportAnimation->isEnabled());
+    EXPECT_FALSE(control<QTimer>(tab, "AnimTimer")->isActive());
+    EXPECT_EQ(control<QTimer>(tab, "AnimTimer")->interval(), 250);
+    EXPECT_FALSE(control<QTimer>(tab, "AnimateTimer")->isActive());
+    EXPECT_EQ(control<QTimer>(tab, "AnimateTimer")->interval(), 40);
+    EXPECT_EQ(control<QPushButton>(tab, "btnAnimImport")->text(), "Import frame");
+    EXPECT_FALSE(control<QPushButton>(tab, "btnAnimImport")->isEnabled());
+    EXPECT_EQ(control<QPushButton>(tab, "btnImportAnimation")->text(), "Import anim");
+    EXPECT_FALSE(control<QPushButton>(tab, "btnImportAnimation")->isEnabled());
     EXPECT_FALSE(state->EditAnim);
 }
 
@@ -184,22 +187,22 @@ TEST_F(AnimTabTest, RefreshShowsFrameZeroOfSlotZeroAndTheSlotsCountAndRate) {
     markFrames(*state, 0, 4);
     penClick(ed(), {9, 9});
     ASSERT_TRUE(state->EditAnim);
-    ASSERT_TRUE(tab->syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(*tab, "AnimTimer")->isActive());
     tab->refreshFlash();  // the slot stands for a replaced image
     EXPECT_FALSE(litAt(*state, 0, 0, 9, 9)) << "nothing of the old picture reached the new record";
     EXPECT_FALSE(state->EditAnim);
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(tab->Row(), 1);
     EXPECT_EQ(bmp().size(), QSize(40, 20));
-    EXPECT_EQ(tab->sbWidth->value(), 40);
-    EXPECT_EQ(tab->lHeight->text(), "20 pix");
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbWidthAnim")->value(), 40);
+    EXPECT_EQ(control<QLabel>(*tab, "lAnimY")->text(), "20 pix");
     EXPECT_EQ(ed().rec().width, 40);
-    EXPECT_EQ(tab->sbFrameCount->value(), 4);
-    EXPECT_EQ(tab->lFrameCount->text(), "4");
-    EXPECT_EQ(tab->sbFrameRate->value(), 7);
-    EXPECT_EQ(tab->lFrameRate->text(), "7");  // the bare number after a reset
-    EXPECT_EQ(tab->sgFramesAnim->columnCount(), 4);
-    EXPECT_EQ(tab->sbAnimFrame->maximum(), 3);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbFrameCount")->value(), 4);
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameCount")->text(), "4");
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbFrameRate")->value(), 7);
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameRate")->text(), "7");  // the bare number after a reset
+    EXPECT_EQ(control<QTableWidget>(*tab, "sgFramesAnim")->columnCount(), 4);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbAnimFrame")->maximum(), 3);
     expectCurrentFrame(0);
     EXPECT_EQ(ed().undoStack().pos(), 1);
 }
@@ -209,14 +212,14 @@ TEST_F(AnimTabTest, RateTenPlaysEveryHundredMillisecondsThroughTheFrames) {
     setSlot(*state, 1, 64, 32, 3, 10);
     markFrames(*state, 1, 3);
     tab->setRow(2);
-    EXPECT_EQ(tab->sbFrameRate->value(), 10);
-    EXPECT_EQ(tab->lFrameRate->text(), "10");
-    EXPECT_EQ(tab->AnimateTimer->interval(), 100);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbFrameRate")->value(), 10);
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameRate")->text(), "10");
+    EXPECT_EQ(control<QTimer>(*tab, "AnimateTimer")->interval(), 100);
 
     const QByteArray before = slotBytes(*state, 1);
-    tab->btnPlayAnimation->click();
-    EXPECT_TRUE(tab->AnimateTimer->isActive());
-    EXPECT_EQ(tab->AnimateTimer->interval(), 100);
+    control<QToolButton>(*tab, "btnPlayAnimation")->click();
+    EXPECT_TRUE(control<QTimer>(*tab, "AnimateTimer")->isActive());
+    EXPECT_EQ(control<QTimer>(*tab, "AnimateTimer")->interval(), 100);
     EXPECT_EQ(ed().undoStack().pos(), 1);
     for (int frame : {0, 1, 2, 0, 1}) {
         tab->AnimateTimerTimer();
@@ -225,15 +228,15 @@ TEST_F(AnimTabTest, RateTenPlaysEveryHundredMillisecondsThroughTheFrames) {
     EXPECT_EQ(slotBytes(*state, 1), before) << "playback writes nothing";
 
     // The bar moved by the user: the label gets its unit, a running preview its new pace.
-    tab->sbFrameRate->setValue(20);
-    tab->sbFrameRate->setValue(10);
-    EXPECT_EQ(tab->lFrameRate->text(), "10/[s]");
+    control<QScrollBar>(*tab, "sbFrameRate")->setValue(20);
+    control<QScrollBar>(*tab, "sbFrameRate")->setValue(10);
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameRate")->text(), "10/[s]");
     EXPECT_EQ(state->flashMono.anim[1].rate, 10);
-    EXPECT_TRUE(tab->AnimateTimer->isActive());
-    EXPECT_EQ(tab->AnimateTimer->interval(), 100);
+    EXPECT_TRUE(control<QTimer>(*tab, "AnimateTimer")->isActive());
+    EXPECT_EQ(control<QTimer>(*tab, "AnimateTimer")->interval(), 100);
 
-    tab->btnStopAnimation->click();
-    EXPECT_FALSE(tab->AnimateTimer->isActive());
+    control<QToolButton>(*tab, "btnStopAnimation")->click();
+    EXPECT_FALSE(control<QTimer>(*tab, "AnimateTimer")->isActive());
     expectCurrentFrame(1);
 }
 
@@ -258,15 +261,15 @@ TEST_F(AnimTabTest, PlaybackStepsShowWhatARepaintOfEverythingShows) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
     const auto shown = [&] { return tab->screen()->grabWindow(tab->winId()).toImage(); };
 
-    tab->sgFramesAnim->setCurrentCell(1, 3);
+    control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 3);
     penClick(ed(), {40, 20});  // the sync runs: the first step writes the stroke into frame 3
-    tab->btnPlayAnimation->click();
-    tab->AnimateTimer->stop();  // the steps come from here, one at a time
+    control<QToolButton>(*tab, "btnPlayAnimation")->click();
+    control<QTimer>(*tab, "AnimateTimer")->stop();  // the steps come from here, one at a time
     for (int step = 0; step < kFrames + 2; ++step) {
         tab->AnimateTimerTimer();
-        tab->syncTimer->stop();  // its repaint of everything would hide what a step leaves out
+        control<QTimer>(*tab, "AnimTimer")->stop();  // its repaint of everything would hide what a step leaves out
         QCoreApplication::processEvents();
-        const int frame = tab->Frame[0];
+        const int frame = tab->currentFrames()[0];
         QImage stored;
         AnimMakeBitmap(*state, stored, 0, frame);
         const int zoom = ed().rec().Wspolczynnik;
@@ -279,7 +282,7 @@ TEST_F(AnimTabTest, PlaybackStepsShowWhatARepaintOfEverythingShows) {
         QCoreApplication::processEvents();
         EXPECT_EQ(partly, shown()) << "step " << step << ", frame " << frame;
     }
-    EXPECT_GT(tab->sgFramesAnim->horizontalScrollBar()->maximum(), 0) << "the strip scrolled";
+    EXPECT_GT(control<QTableWidget>(*tab, "sgFramesAnim")->horizontalScrollBar()->maximum(), 0) << "the strip scrolled";
     EXPECT_TRUE(litAt(*state, 0, 3, 40, 20));
 }
 
@@ -288,35 +291,35 @@ TEST_F(AnimTabTest, FrameCountFiveToThreeAndBackKeepsTheFrames) {
     markFrames(*state, 0, 5);
     tab->refreshFlash();
     const QByteArray frame3 = frameBytes(*state, 0, 3), frame4 = frameBytes(*state, 0, 4);
-    tab->btnPlayAnimation->click();
+    control<QToolButton>(*tab, "btnPlayAnimation")->click();
 
-    tab->sbFrameCount->setValue(3);
-    EXPECT_FALSE(tab->AnimateTimer->isActive());
+    control<QScrollBar>(*tab, "sbFrameCount")->setValue(3);
+    EXPECT_FALSE(control<QTimer>(*tab, "AnimateTimer")->isActive());
     EXPECT_EQ(state->flashcolor.anim[0].frames, 3);
-    EXPECT_EQ(tab->lFrameCount->text(), "3");
-    EXPECT_EQ(tab->sgFramesAnim->columnCount(), 3);
-    EXPECT_EQ(tab->sbAnimFrame->maximum(), 2);
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameCount")->text(), "3");
+    EXPECT_EQ(control<QTableWidget>(*tab, "sgFramesAnim")->columnCount(), 3);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbAnimFrame")->maximum(), 2);
     expectCurrentFrame(2);
     EXPECT_EQ(frameBytes(*state, 0, 3), frame3);
     EXPECT_EQ(frameBytes(*state, 0, 4), frame4);
 
-    tab->sbFrameCount->setValue(5);
+    control<QScrollBar>(*tab, "sbFrameCount")->setValue(5);
     expectCurrentFrame(4);
     EXPECT_TRUE(getPixel(bmp(), 4, 4) != 0);
     EXPECT_EQ(frameBytes(*state, 0, 3), frame3);
 
     // Down from a frame beyond the new count: the last frame, with its own undo history.
     penClick(ed(), {33, 3});
-    tab->sbFrameCount->setValue(4);
+    control<QScrollBar>(*tab, "sbFrameCount")->setValue(4);
     expectCurrentFrame(3);
     EXPECT_EQ(ed().undoStack().pos(), 1);
     EXPECT_TRUE(litAt(*state, 0, 4, 33, 3));
 
     // From the last frame down to a count that ends there: that frame stays, with its undo.
-    tab->sgFramesAnim->setCurrentCell(1, 2);
+    control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 2);
     penClick(ed(), {30, 3});
     const int undoPos = ed().undoStack().pos();
-    tab->sbFrameCount->setValue(3);
+    control<QScrollBar>(*tab, "sbFrameCount")->setValue(3);
     EXPECT_EQ(ed().undoStack().pos(), undoPos);
     tab->syncTick();
     EXPECT_TRUE(litAt(*state, 0, 2, 30, 3)) << "the sync writes the frame on screen";
@@ -324,15 +327,15 @@ TEST_F(AnimTabTest, FrameCountFiveToThreeAndBackKeepsTheFrames) {
 }
 
 TEST_F(AnimTabTest, PlayOnAOneFrameSlotKeepsShowingThatFrame) {
-    ASSERT_EQ(tab->sgFramesAnim->columnCount(), 1);
+    ASSERT_EQ(control<QTableWidget>(*tab, "sgFramesAnim")->columnCount(), 1);
     penClick(ed(), {5, 6});
     const QImage drawn = bmp().copy();
-    tab->btnPlayAnimation->click();
+    control<QToolButton>(*tab, "btnPlayAnimation")->click();
     for (int i = 0; i < 4; ++i) tab->AnimateTimerTimer();
-    EXPECT_EQ(tab->AnimateFrame, 0);
+    EXPECT_EQ(tab->nextPlaybackFrame(), 0);
     EXPECT_EQ(bmp(), drawn);
-    EXPECT_EQ(tab->sbAnimFrame->value(), 0);
-    EXPECT_EQ(tab->PanelAnimFrame->text(), "1");
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbAnimFrame")->value(), 0);
+    EXPECT_EQ(control<QLabel>(*tab, "PanelAnimFrame")->text(), "1");
 }
 
 TEST_F(AnimTabTest, ASlotShowsItsRememberedFrameOrWithAnotherCountItsLast) {
@@ -341,7 +344,7 @@ TEST_F(AnimTabTest, ASlotShowsItsRememberedFrameOrWithAnotherCountItsLast) {
     setSlot(*state, 2, 32, 16, 5, 12);
     for (int s = 0; s < 3; ++s) markFrames(*state, s, 5);
     tab->refreshFlash();
-    tab->sgFramesAnim->setCurrentCell(1, 1);  // frame 2 of slot 0
+    control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 1);  // frame 2 of slot 0
     expectCurrentFrame(1);
     penClick(ed(), {40, 1});
     ASSERT_TRUE(state->EditAnim);
@@ -349,9 +352,9 @@ TEST_F(AnimTabTest, ASlotShowsItsRememberedFrameOrWithAnotherCountItsLast) {
     tab->setRow(2);  // same count: the slot's remembered frame, no question
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_FALSE(state->EditAnim);
-    EXPECT_EQ(tab->Anim, 1);
+    EXPECT_EQ(tab->selectedSlot(), 1);
     expectCurrentFrame(0);
-    tab->sgFramesAnim->setCurrentCell(1, 2);
+    control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 2);
 
     tab->setRow(1);
     expectCurrentFrame(1);
@@ -360,19 +363,23 @@ TEST_F(AnimTabTest, ASlotShowsItsRememberedFrameOrWithAnotherCountItsLast) {
     tab->setRow(3);  // another count: its last frame
     expectCurrentFrame(4);
     EXPECT_EQ(bmp().size(), QSize(32, 16));
-    EXPECT_EQ(tab->lFrameRate->text(), "12");
-    EXPECT_EQ(tab->lFrameCount->text(), "5");
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameRate")->text(), "12");
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameCount")->text(), "5");
     tab->setRow(2);
     expectCurrentFrame(2);
 
     // The strip already on the last column of the new count, another frame remembered.
     tab->setRow(3);
-    tab->sgFramesAnim->setCurrentCell(1, 2);
+    control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 2);
     tab->setRow(1);
     expectCurrentFrame(2);
 
     // A remembered frame beyond the slot's count (left from another image) gives its last.
-    tab->Frame[1] = 40;
+    setSlot(*state, 1, 64, 32, 41, 25);
+    tab->setRow(2);
+    control<QScrollBar>(*tab, "sbAnimFrame")->setValue(40);
+    setSlot(*state, 1, 64, 32, 3, 25);
+    tab->refreshFlash();  // the other image replaced
     tab->setRow(2);
     expectCurrentFrame(2);
 }
@@ -390,8 +397,8 @@ TEST_F(AnimTabTest, UndoGoesBackToTheFrameAsItWasShown) {
         std::function<void()> choose;
     };
     const Case cases[] = {
-        {"strip click", [&] { tab->sgFramesAnim->setCurrentCell(1, 2); }},
-        {"frame bar", [&] { tab->sbAnimFrame->setValue(1); }},
+        {"strip click", [&] { control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 2); }},
+        {"frame bar", [&] { control<QScrollBar>(*tab, "sbAnimFrame")->setValue(1); }},
         {"slot of the same count", [&] { tab->setRow(tab->Row() == 1 ? 2 : 1); }},
     };
     for (const Case& c : cases) {
@@ -403,23 +410,23 @@ TEST_F(AnimTabTest, UndoGoesBackToTheFrameAsItWasShown) {
         EXPECT_EQ(bmp(), chosen) << c.how;
         ed().btnCofnijClick();
         EXPECT_EQ(prompts.reports.back(), "Undo is impossible to realize.") << c.how;
-        EXPECT_FALSE(ed().btnCofnij->isEnabled()) << c.how;
+        EXPECT_FALSE(control<QToolButton>(ed(), "btnCofnij")->isEnabled()) << c.how;
     }
 }
 
 TEST_F(AnimTabTest, AStrokeIsWrittenToItsFrameWhenTheFrameChangesBeforeTheNextSync) {
     setSlot(*state, 0, 64, 32, 4, 25);
     tab->refreshFlash();
-    tab->sgFramesAnim->setCurrentCell(1, 1);
+    control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 1);
     penClick(ed(), {12, 7});
-    ASSERT_TRUE(tab->syncTimer->isActive());
-    tab->sgFramesAnim->setCurrentCell(1, 2);  // within the sync period
+    ASSERT_TRUE(control<QTimer>(*tab, "AnimTimer")->isActive());
+    control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 2);  // within the sync period
     EXPECT_TRUE(litAt(*state, 0, 1, 12, 7));
     EXPECT_FALSE(litAt(*state, 0, 2, 12, 7));
 
     // Stepping through unedited frames with the sync running writes nothing.
     const QByteArray before = imageBytes(*state);
-    tab->btnPlayAnimation->click();
+    control<QToolButton>(*tab, "btnPlayAnimation")->click();
     for (int i = 0; i < 6; ++i) tab->AnimateTimerTimer();
     EXPECT_EQ(imageBytes(*state), before);
 }
@@ -427,9 +434,9 @@ TEST_F(AnimTabTest, AStrokeIsWrittenToItsFrameWhenTheFrameChangesBeforeTheNextSy
 TEST_F(AnimTabTest, SyncWritesTheCurrentFrameOnlyWithoutAHold) {
     setSlot(*state, 0, 64, 32, 3, 25);
     tab->refreshFlash();
-    tab->sbAnimFrame->setValue(2);
+    control<QScrollBar>(*tab, "sbAnimFrame")->setValue(2);
     penClick(ed(), {9, 2});
-    EXPECT_TRUE(tab->syncTimer->isActive());
+    EXPECT_TRUE(control<QTimer>(*tab, "AnimTimer")->isActive());
     {
         const SyncHold hold(*state);
         tab->syncTick();
@@ -463,33 +470,33 @@ TEST_F(AnimTabTest, FrameImportOfA100x50PictureStoresItsTopLeft64x32) {
         if (accept) b = picture;
         return accept;
     });
-    ASSERT_TRUE(tab->btnImportPicture->isEnabled());
+    ASSERT_TRUE(control<QPushButton>(*tab, "btnAnimImport")->isEnabled());
     setSlot(*state, 0, 64, 32, 3, 25);
     tab->refreshFlash();
-    tab->sbAnimFrame->setValue(1);
+    control<QScrollBar>(*tab, "sbAnimFrame")->setValue(1);
 
     // Over unsaved edits, No ends the command with nothing changed.
     penClick(ed(), {1, 1});
-    tab->btnPlayAnimation->click();
+    control<QToolButton>(*tab, "btnPlayAnimation")->click();
     const QImage drawn = bmp().copy();
     prompts.answers = {false};
-    tab->btnImportPicture->click();
+    control<QPushButton>(*tab, "btnAnimImport")->click();
     EXPECT_EQ(prompts.questions, QStringList{"Do you want to import animation?"});
-    EXPECT_FALSE(tab->AnimateTimer->isActive());
+    EXPECT_FALSE(control<QTimer>(*tab, "AnimateTimer")->isActive());
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(bmp(), drawn);
 
-    tab->sbWidth->setValue(40);
+    control<QScrollBar>(*tab, "sbWidthAnim")->setValue(40);
     prompts.answers = {true};
-    tab->btnImportPicture->click();
+    control<QPushButton>(*tab, "btnAnimImport")->click();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(tab->sbWidth->value(), 64);
-    EXPECT_EQ(tab->sbHeight->value(), 32);
-    EXPECT_EQ(tab->lWidth->text(), "64 pix");
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbWidthAnim")->value(), 64);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbHeightAnim")->value(), 32);
+    EXPECT_EQ(control<QLabel>(*tab, "lAnimX")->text(), "64 pix");
     EXPECT_EQ(state->flashcolor.anim[0].sizeX, 64);
     EXPECT_EQ(ed().undoStack().pos(), 1) << "a fresh history based on the imported picture";
     EXPECT_TRUE(state->EditAnim);  // the import leaves the flag alone
-    EXPECT_EQ(tab->Frame[0], 1);
+    EXPECT_EQ(tab->currentFrames()[0], 1);
     QImage stored;
     AnimMakeBitmap(*state, stored, 0, 1);
     EXPECT_EQ(stored, picture.copy(0, 0, 64, 32));
@@ -497,21 +504,21 @@ TEST_F(AnimTabTest, FrameImportOfA100x50PictureStoresItsTopLeft64x32) {
     // Cancelled: the picture cut to the bars is stored all the same.
     accept = false;
     state->EditAnim = false;
-    tab->sbHeight->setValue(20);
-    tab->btnImportPicture->click();
+    control<QScrollBar>(*tab, "sbHeightAnim")->setValue(20);
+    control<QPushButton>(*tab, "btnAnimImport")->click();
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(litAt(*state, 0, 1, 0, 0));
     EXPECT_TRUE(litAt(*state, 0, 1, 63, 25)) << "below the bars' height packs as lit";
 }
 
 TEST_F(AnimTabTest, AnimationImportShowsFrameZeroOfTheWrittenSlot) {
-    ASSERT_FALSE(tab->btnImportAnimation->isEnabled());
+    ASSERT_FALSE(control<QPushButton>(*tab, "btnImportAnimation")->isEnabled());
     setSlot(*state, 1, 64, 32, 6, 9);
     markFrames(*state, 1, 6);
     tab->setRow(2);
-    tab->sgFramesAnim->setCurrentCell(1, 3);
+    control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 3);
     penClick(ed(), {50, 20});
-    ASSERT_TRUE(tab->syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(*tab, "AnimTimer")->isActive());
 
     bool accept = true;
     int seenSlot = -1;
@@ -527,22 +534,22 @@ TEST_F(AnimTabTest, AnimationImportShowsFrameZeroOfTheWrittenSlot) {
         tab->syncTick();  // the sync keeps ticking while the dialog is open
         return accept;
     });
-    ASSERT_TRUE(tab->btnImportAnimation->isEnabled());
-    tab->btnPlayAnimation->click();
-    tab->btnImportAnimation->click();
+    ASSERT_TRUE(control<QPushButton>(*tab, "btnImportAnimation")->isEnabled());
+    control<QToolButton>(*tab, "btnPlayAnimation")->click();
+    control<QPushButton>(*tab, "btnImportAnimation")->click();
     EXPECT_EQ(seenSlot, 1);
-    EXPECT_FALSE(tab->AnimateTimer->isActive());
+    EXPECT_FALSE(control<QTimer>(*tab, "AnimateTimer")->isActive());
     EXPECT_TRUE(strokeKept) << "the stroke before the import reached its frame";
     EXPECT_TRUE(litAt(*state, 1, 3, 12, 4));
     EXPECT_FALSE(litAt(*state, 1, 3, 50, 20)) << "the old picture was not written over the import";
     EXPECT_FALSE(litAt(*state, 1, 3, 3, 3));
-    EXPECT_EQ(tab->sbFrameCount->value(), 4);
-    EXPECT_EQ(tab->lFrameCount->text(), "4");
-    EXPECT_EQ(tab->sgFramesAnim->columnCount(), 4);
-    EXPECT_EQ(tab->lFrameRate->text(), "9");
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbFrameCount")->value(), 4);
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameCount")->text(), "4");
+    EXPECT_EQ(control<QTableWidget>(*tab, "sgFramesAnim")->columnCount(), 4);
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameRate")->text(), "9");
     EXPECT_EQ(state->flashcolor.anim[1].rate, 9);
-    EXPECT_EQ(tab->sbWidth->value(), 16);
-    EXPECT_EQ(tab->sbHeight->value(), 8);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbWidthAnim")->value(), 16);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbHeightAnim")->value(), 8);
     EXPECT_EQ(ed().rec().width, 16);
     expectCurrentFrame(0);
     tab->syncTick();
@@ -551,9 +558,9 @@ TEST_F(AnimTabTest, AnimationImportShowsFrameZeroOfTheWrittenSlot) {
 
     // Cancel leaves the slot and still shows its frame 0.
     accept = false;
-    tab->sgFramesAnim->setCurrentCell(1, 2);
+    control<QTableWidget>(*tab, "sgFramesAnim")->setCurrentCell(1, 2);
     const QByteArray before = slotBytes(*state, 1);
-    tab->btnImportAnimation->click();
+    control<QPushButton>(*tab, "btnImportAnimation")->click();
     EXPECT_EQ(slotBytes(*state, 1), before);
     expectCurrentFrame(0);
 }
@@ -580,17 +587,18 @@ TEST_F(AnimTabTest, UndoAfterAnImportNeverBringsBackWhatWasShownBefore) {
         bool accept;
         std::function<void()> run;
     };
+    const auto click = [&](const char* button) { return [&, button] { control<QPushButton>(*tab, button)->click(); }; };
     const Case cases[] = {
-        {"Import anim, OK, same frame count", 0, true, [&] { tab->btnImportAnimation->click(); }},
-        {"Import anim, OK, from another frame", 5, true, [&] { tab->btnImportAnimation->click(); }},
-        {"Import anim, Cancel, from another frame", 5, false, [&] { tab->btnImportAnimation->click(); }},
-        {"Import frame, OK", 3, true, [&] { tab->btnImportPicture->click(); }},
+        {"Import anim, OK, same frame count", 0, true, click("btnImportAnimation")},
+        {"Import anim, OK, from another frame", 5, true, click("btnImportAnimation")},
+        {"Import anim, Cancel, from another frame", 5, false, click("btnImportAnimation")},
+        {"Import frame, OK", 3, true, click("btnAnimImport")},
     };
     for (const Case& c : cases) {
         setSlot(*state, 0, 64, 32, 24, 25);
         std::fill_n(planeOf(*state, 0), kAnimPlaneBytes, u8(0));
         tab->refreshFlash();
-        tab->sbAnimFrame->setValue(c.frame);
+        control<QScrollBar>(*tab, "sbAnimFrame")->setValue(c.frame);
         penClick(ed(), {40, 2});
         penClick(ed(), {50, 20});
         accept = c.accept;
@@ -598,13 +606,13 @@ TEST_F(AnimTabTest, UndoAfterAnImportNeverBringsBackWhatWasShownBefore) {
         c.run();
         prompts.answers.clear();
         const QImage shown = bmp().copy();
-        const int frame = tab->Frame[0];
+        const int frame = tab->currentFrames()[0];
 
         prompts.reports.clear();
         ed().btnCofnijClick();
         EXPECT_EQ(bmp(), shown) << c.import;
         EXPECT_EQ(prompts.reports, QStringList{"Undo is impossible to realize."}) << c.import;
-        EXPECT_FALSE(ed().btnCofnij->isEnabled()) << c.import;
+        EXPECT_FALSE(control<QToolButton>(ed(), "btnCofnij")->isEnabled()) << c.import;
         tab->syncTick();
         QImage stored;
         AnimMakeBitmap(*state, stored, 0, frame);
@@ -620,24 +628,24 @@ TEST_F(AnimTabTest, RecordsOutsideTheBarsRangesStayInsideTheirSlot) {
     const QByteArray head = imageBytes(*state).left(int(offsetof(sflashColor, anim)));
 
     tab->refreshFlash();
-    EXPECT_EQ(tab->sgFramesAnim->columnCount(), 50);
-    EXPECT_EQ(tab->sbFrameCount->value(), 50);
-    EXPECT_EQ(tab->sbFrameRate->value(), 1);
-    EXPECT_EQ(tab->lFrameRate->text(), "1");
+    EXPECT_EQ(control<QTableWidget>(*tab, "sgFramesAnim")->columnCount(), 50);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbFrameCount")->value(), 50);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbFrameRate")->value(), 1);
+    EXPECT_EQ(control<QLabel>(*tab, "lFrameRate")->text(), "1");
     EXPECT_EQ(bmp().size(), QSize(8, 8));
-    EXPECT_EQ(tab->sbWidth->value(), 8);
-    EXPECT_EQ(tab->sbHeight->value(), 8);
-    tab->sbAnimFrame->setValue(49);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbWidthAnim")->value(), 8);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbHeightAnim")->value(), 8);
+    control<QScrollBar>(*tab, "sbAnimFrame")->setValue(49);
     expectCurrentFrame(49);
     penClick(ed(), {7, 7});
     tab->syncTick();
-    tab->btnPlayAnimation->click();
-    EXPECT_EQ(tab->AnimateTimer->interval(), 1000);
+    control<QToolButton>(*tab, "btnPlayAnimation")->click();
+    EXPECT_EQ(control<QTimer>(*tab, "AnimateTimer")->interval(), 1000);
     for (int i = 0; i < 60; ++i) tab->AnimateTimerTimer();
 
     tab->setRow(2);
-    EXPECT_EQ(tab->sgFramesAnim->columnCount(), 1);
-    EXPECT_EQ(tab->sbFrameRate->value(), 25);
+    EXPECT_EQ(control<QTableWidget>(*tab, "sgFramesAnim")->columnCount(), 1);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbFrameRate")->value(), 25);
     EXPECT_EQ(bmp().size(), QSize(64, 32));
     expectCurrentFrame(0);
     penClick(ed(), {63, 31});
@@ -679,21 +687,21 @@ protected:
 
 TEST_F(AnimInMainWindowTest, ListShowsTheSlotsOfTheActiveMode) {
     EXPECT_EQ(tab().parentWidget(), w->findChild<QWidget*>(QStringLiteral("tsAnim")));
-    EXPECT_EQ(tab().sgList->rowCount(), 10);
+    EXPECT_EQ(control<QTableWidget>(tab(), "sgAnim")->rowCount(), 10);
     struct Case {
         ColorMode mode;
         int rows;
     };
     for (const Case& c : {Case{kModeMono, 30}, Case{kModeDual, 15}, Case{kModeColor, 10}, Case{kModeMono, 30}}) {
-        tab().setRow(tab().sgList->rowCount());
-        s->VornColor = c.mode;  // the Information tab's switch
+        tab().setRow(control<QTableWidget>(tab(), "sgAnim")->rowCount());
+        s->setColorMode(c.mode);  // the Information tab's switch
         w->hooks().RefreshFlash();
-        EXPECT_EQ(tab().sgList->rowCount(), c.rows);
+        EXPECT_EQ(control<QTableWidget>(tab(), "sgAnim")->rowCount(), c.rows);
         EXPECT_EQ(tab().Row(), 1);
-        EXPECT_EQ(tab().Anim, 0);
+        EXPECT_EQ(tab().selectedSlot(), 0);
     }
     w->commands().mnNewClick();  // New ends in colour mode
-    EXPECT_EQ(tab().sgList->rowCount(), 10);
+    EXPECT_EQ(control<QTableWidget>(tab(), "sgAnim")->rowCount(), 10);
 }
 
 TEST_F(AnimInMainWindowTest, AtStartUpTheTabShowsSlotZeroAsSelectingItDoes) {
@@ -706,10 +714,13 @@ TEST_F(AnimInMainWindowTest, AtStartUpTheTabShowsSlotZeroAsSelectingItDoes) {
     };
     auto shown = [&] {
         AnimTab& t = tab();
-        return Shown{t.Anim, t.Row(), t.Frame[0], t.sbFrameCount->value(), t.sbFrameRate->value(),
-                     t.sgFramesAnim->columnCount(), t.sbAnimFrame->maximum(), t.sbAnimFrame->value(),
-                     t.stripColumn(), t.lFrameCount->text(), t.lFrameRate->text(), t.PanelAnimFrame->text(),
-                     t.editor().bitmap(), QSize(t.sbWidth->value(), t.sbHeight->value())};
+        const auto bar = [&](const char* name) { return control<QScrollBar>(t, name); };
+        const auto text = [&](const char* name) { return control<QLabel>(t, name)->text(); };
+        return Shown{t.selectedSlot(), t.Row(), t.currentFrames()[0], bar("sbFrameCount")->value(),
+                     bar("sbFrameRate")->value(), control<QTableWidget>(t, "sgFramesAnim")->columnCount(),
+                     bar("sbAnimFrame")->maximum(), bar("sbAnimFrame")->value(), t.stripColumn(), text("lFrameCount"),
+                     text("lFrameRate"), text("PanelAnimFrame"), t.editor().bitmap(),
+                     QSize(bar("sbWidthAnim")->value(), bar("sbHeightAnim")->value())};
     };
     const Shown atStart = shown();
     EXPECT_EQ(atStart.count, 1);
@@ -733,9 +744,9 @@ TEST_F(AnimInMainWindowTest, AfterALoadFrameZeroOfTheLoadedImageKeepsItsPicture)
     // Row 1 and its second frame selected, a stroke leaves the sync running.
     setSlot(*s, 0, 64, 32, 2, 25);
     w->hooks().RefreshFlash();
-    tab().sgFramesAnim->setCurrentCell(1, 1);
+    control<QTableWidget>(tab(), "sgFramesAnim")->setCurrentCell(1, 1);
     penClick(tab().editor(), {1, 0});
-    ASSERT_TRUE(tab().syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(tab(), "AnimTimer")->isActive());
 
     int ticks = 0;
     script.onReport = [&](const QString&) {
@@ -745,9 +756,9 @@ TEST_F(AnimInMainWindowTest, AfterALoadFrameZeroOfTheLoadedImageKeepsItsPicture)
     w->commands().LoadFlash(path);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(slotBytes(*s, 0), wanted);
-    EXPECT_EQ(tab().Frame[0], 0);
+    EXPECT_EQ(tab().currentFrames()[0], 0);
     EXPECT_EQ(tab().stripColumn(), 0);
-    EXPECT_EQ(tab().sgFramesAnim->columnCount(), 3);
+    EXPECT_EQ(control<QTableWidget>(tab(), "sgFramesAnim")->columnCount(), 3);
     QImage shown;
     AnimMakeBitmap(*s, shown, 0, 0);
     EXPECT_EQ(tab().editor().bitmap(), shown);
@@ -758,10 +769,10 @@ TEST_F(AnimInMainWindowTest, AfterALoadFrameZeroOfTheLoadedImageKeepsItsPicture)
 TEST_F(AnimInMainWindowTest, AStrokeOnAFrameChangesExactlyItsBytesInTheSavedFile) {
     setSlot(*s, 0, 64, 32, 4, 25);
     w->hooks().RefreshFlash();
-    tab().sgFramesAnim->setCurrentCell(1, 2);
+    control<QTableWidget>(tab(), "sgFramesAnim")->setCurrentCell(1, 2);
     const QByteArray before = imageBytes(*s);
     penClick(tab().editor(), {11, 5});  // white: every plane
-    ASSERT_TRUE(tab().syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(tab(), "AnimTimer")->isActive());
     const QString file = home.filePath(QStringLiteral("anim.fvfc"));
     script.files.push_back(file);
     w->commands().mnSaveFlashAsClick();
@@ -783,20 +794,21 @@ TEST_F(AnimInMainWindowTest, AStrokeOnAFrameChangesExactlyItsBytesInTheSavedFile
 TEST_F(AnimInMainWindowTest, ChangingTheTabStopsThePlayback) {
     auto* pages = w->findChild<QTabWidget*>(QStringLiteral("MainPageControl"));
     pages->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tsAnim")));
-    tab().btnPlayAnimation->click();
-    ASSERT_TRUE(tab().AnimateTimer->isActive());
+    control<QToolButton>(tab(), "btnPlayAnimation")->click();
+    ASSERT_TRUE(control<QTimer>(tab(), "AnimateTimer")->isActive());
     pages->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tsLogo")));
-    EXPECT_FALSE(tab().AnimateTimer->isActive());
+    EXPECT_FALSE(control<QTimer>(tab(), "AnimateTimer")->isActive());
 }
 
 TEST_F(AnimInMainWindowTest, CollectionSaveCarriesAStrokeMadeJustBefore) {
-    AnimFileCommands& files = *tab().files;
-    EXPECT_EQ(files.startFolder, w->myPath());
-    EXPECT_EQ(files.btnSaveAnims->parentWidget(), static_cast<QWidget*>(tab().gbFunction));
+    AnimFileCommands& files = tab().files();
+    EXPECT_EQ(files.startFolder(), w->myPath());
+    EXPECT_EQ(control<QPushButton>(tab(), "btnSaveAnims")->parentWidget(),
+              static_cast<QWidget*>(control<QGroupBox>(tab(), "gbFunction")));
     penClick(tab().editor(), {0, 0});
     const QString file = home.filePath(QStringLiteral("all.animsc"));
     script.files.push_back(file);
-    files.btnSaveAnims->click();
+    control<QPushButton>(tab(), "btnSaveAnims")->click();
     const QByteArray saved = test::readAll(file);
     ASSERT_EQ(saved.size(), qsizetype(sizeof s->flashcolor.anim));
     EXPECT_EQ(u8(saved[qsizetype(offsetof(sanimcolor, dataR))]), 0x80);

@@ -44,7 +44,7 @@ TEST(Collections, SizesExtensionsAndArraysPerMode) {
     };
     for (const Case& k : cases) {
         auto s = test::newImages(k.mode);
-        const CollectionMode& m = collectionKind(k.c).modes[k.mode];
+        const CollectionMode& m = collectionKind(k.c).modes[modeIndex(k.mode)];
         EXPECT_EQ(m.size, k.size);
         EXPECT_EQ(m.defaultExt, QLatin1String(k.ext));
         const auto bytes = collectionBytes(*s, k.c);
@@ -90,9 +90,9 @@ TEST(Collections, DualLogosHoldAllFortySlotsAndOtherSizesAreRefused) {
     const Result<void> refused = replaceCollection(*t, Collection::Logos, shorter);
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.error(), collectionKind(Collection::Logos).refusal) << "the text the open command shows";
-    t->VornColor = kModeColor;
+    t->setColorMode(kModeColor);
     EXPECT_FALSE(replaceCollection(*t, Collection::Logos, file)) << "a dual file in colour mode";
-    t->VornColor = kModeDual;
+    t->setColorMode(kModeDual);
     EXPECT_EQ(std::memcmp(&before, &t->flashDual, sizeof before), 0);
 
     ASSERT_TRUE(replaceCollection(*t, Collection::Logos, file));

@@ -9,6 +9,7 @@
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
+#include "support/controls.h"
 #include "support/editordialogs.h"
 #include "support/filebytes.h"
 #include "support/scriptedprompts.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 
 using namespace vorn;
+using vorn::test::control;
 using test::readAll;
 using test::writeAll;
 
@@ -69,13 +71,13 @@ protected:
             tab->afterImageReset(m);
         }
         tab->refreshFlash();
-        files().startFolder = dir.path();
+        files().setStartFolder(dir.path());
     }
-    void TearDown() override { tab->syncTimer->stop(); }
-    LogoFileCommands& files() { return *tab->files; }
+    void TearDown() override { control<QTimer>(*tab, "LogoTimer")->stop(); }
+    LogoFileCommands& files() { return tab->files(); }
     QString path(const QString& name) const { return dir.filePath(name); }
     void switchMode(ColorMode m) {
-        state->VornColor = m;
+        state->setColorMode(m);
         tab->refreshFlash();
     }
     // A collection file of `mode` whose slot 0 is 64 x 16 with a diagonal in plane 0.
@@ -102,7 +104,7 @@ TEST_F(LogoFilesTest, ButtonsSitInTheFunctionBox) {
                                                            {"btnSavePicture", "Save Picture"},
                                                            {"btnExportLogo", "Export logo to C"}};
     for (const auto& [name, caption] : buttons) {
-        auto* b = tab->gbFunction->findChild<QPushButton*>(QLatin1String(name));
+        auto* b = control<QGroupBox>(*tab, "gbFunction")->findChild<QPushButton*>(QLatin1String(name));
         ASSERT_NE(b, nullptr) << name;
         EXPECT_EQ(b->text(), QLatin1String(caption));
     }
@@ -118,12 +120,12 @@ TEST_F(LogoFilesTest, OpenDialogPerModeAndCancelChangesNothing) {
         switchMode(m);
         tab->setRow(3);
         const QByteArray before = logos(*state);
-        files().btnOpenAllLogos->click();  // no file queued: cancelled
-        ASSERT_EQ(prompts.dialogs.size(), m + 1);
+        control<QPushButton>(*tab, "btnOpenAllLogos")->click();  // no file queued: cancelled
+        ASSERT_EQ(prompts.dialogs.size(), storedMode(m) + 1);
         const FileDialogSpec& d = prompts.dialogs.back();
         EXPECT_EQ(d.title, "Open all logos");
-        EXPECT_EQ(d.filter, QLatin1String(filters[m]));
-        EXPECT_EQ(d.defaultExt, QLatin1String(exts[m]));
+        EXPECT_EQ(d.filter, QLatin1String(filters[modeIndex(m)]));
+        EXPECT_EQ(d.defaultExt, QLatin1String(exts[modeIndex(m)]));
         EXPECT_EQ(d.proposedName, "VornManager");
         EXPECT_EQ(d.startDir, dir.path());
         EXPECT_EQ(logos(*state), before);
@@ -150,17 +152,17 @@ TEST_F(LogoFilesTest, LoadShowsSlotOneOfTheFileWithoutAQuestionAndTheSyncKeepsIt
     // Unsaved edits on row 1 with the sync running: the load neither asks nor lets them in.
     penClick(tab->editor(), {60, 40});
     ASSERT_TRUE(state->EditLogo);
-    ASSERT_TRUE(tab->syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(*tab, "LogoTimer")->isActive());
     prompts.files = {collectionFile(QStringLiteral("a.logosc"), kModeColor)};
     files().btnOpenAllLogosClick();
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_TRUE(prompts.reports.isEmpty()) << "a load reports nothing";
     EXPECT_FALSE(state->EditLogo);
     EXPECT_EQ(tab->Row(), 1);
-    EXPECT_EQ(tab->dgLogoRowCell, 1);
+    EXPECT_EQ(tab->selectedRow(), 1);
     EXPECT_EQ(tab->editor().undoStack().pos(), 0);
-    EXPECT_EQ(tab->sbWidth->value(), 64);
-    EXPECT_EQ(tab->sbHeight->value(), 16);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbWidthLogo")->value(), 64);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbHeightLogo")->value(), 16);
     EXPECT_EQ(state->flashcolor.logo[23].sizeX, 99);
     QImage shown;
     LogoMakeBitmap(*state, shown, 0);
@@ -244,10 +246,10 @@ TEST_F(LogoFilesTest, SavePictureWritesTheSelectedSlotAsBmp) {
     state->flashcolor.logo[4].sizeY = 40;
     setBit(state->flashcolor.logo[4].dataG, 99, 39);
     tab->setRow(5);
-    tab->syncTimer->stop();  // the picture is the record's
+    control<QTimer>(*tab, "LogoTimer")->stop();  // the picture is the record's
     const QString file = path(QStringLiteral("five.bmp"));
     prompts.files = {file};
-    files().btnSavePicture->click();
+    control<QPushButton>(*tab, "btnSavePicture")->click();
     const FileDialogSpec& d = prompts.dialogs.back();
     EXPECT_EQ(d.title, "Save logo as bitmap picture");
     EXPECT_EQ(d.filter, "Picture bitmap (*.bmp)|*.bmp|All files (*.*)|*.*");
@@ -275,7 +277,7 @@ TEST_F(LogoFilesTest, ExportShowsTheColourLogoInThePreviewInAnyMode) {
         EXPECT_EQ(p->windowTitle(), "Preview file to export");
         p->btnOK->click();
     });
-    files().btnExportLogo->click();
+    control<QPushButton>(*tab, "btnExportLogo")->click();
     EXPECT_EQ(shown, LogoColor2CLines(state->flashcolor, 2));
     ASSERT_EQ(shown.size(), 33);
     EXPECT_EQ(shown[31], "0x00,0xC3");
@@ -323,7 +325,7 @@ TEST(LogoFilesInMainWindow, PreviewIsCreatedWithTheDialogsAndTheProgramFolderIsT
         auto s = FlashState::create();
         test::ScriptedPrompts prompts;
         TMainForm w(*s, prompts);
-        EXPECT_EQ(w.findChild<LogoTab*>()->files->startFolder, w.myPath());
+        EXPECT_EQ(w.findChild<LogoTab*>()->files().startFolder(), w.myPath());
         ASSERT_NE(&w.dialogs().FormPreview2C, nullptr);
         EXPECT_EQ(w.dialogs().FormPreview2C.parent(), &w);
     }

@@ -7,6 +7,7 @@
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
+#include "support/controls.h"
 #include "support/editing.h"
 #include "support/editordialogs.h"
 #include "support/filebytes.h"
@@ -29,6 +30,7 @@
 #include <cstring>
 
 using namespace vorn;
+using vorn::test::control;
 using vorn::test::penClick;
 
 namespace {
@@ -103,20 +105,20 @@ protected:
 
 TEST_F(LogoTabTest, StartsOnRowOneWithTheBarsAtFullSizeAndNoSync) {
     EXPECT_EQ(tab->Row(), 1);
-    EXPECT_EQ(tab->dgLogoRowCell, 1);
-    EXPECT_EQ(tab->sbWidth->value(), 128);
-    EXPECT_EQ(tab->sbHeight->value(), 64);
-    EXPECT_EQ(tab->lWidth->text(), "128 pix");
-    EXPECT_EQ(tab->lHeight->text(), "64 pix");
-    EXPECT_EQ(ed().rec().fcolor, tab->sRight->color());
-    EXPECT_EQ(ed().rec().bcolor, tab->sLeft->color());
-    EXPECT_EQ(tab->sRight->color(), kWhite);
-    EXPECT_FALSE(tab->syncTimer->isActive());
-    EXPECT_EQ(tab->syncTimer->interval(), 250);
-    EXPECT_FALSE(tab->btnImportPicture->isEnabled());
-    EXPECT_EQ(tab->sgList->columnWidth(0), 32);
-    EXPECT_EQ(tab->sgList->columnWidth(1), 87);
-    EXPECT_EQ(tab->sgList->columnWidth(2), 194);
+    EXPECT_EQ(tab->selectedRow(), 1);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbWidthLogo")->value(), 128);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbHeightLogo")->value(), 64);
+    EXPECT_EQ(control<QLabel>(*tab, "lLogoX")->text(), "128 pix");
+    EXPECT_EQ(control<QLabel>(*tab, "lLogoY")->text(), "64 pix");
+    EXPECT_EQ(ed().rec().fcolor, control<ColorSwatch>(*tab, "sRightColor")->color());
+    EXPECT_EQ(ed().rec().bcolor, control<ColorSwatch>(*tab, "sLeftColor")->color());
+    EXPECT_EQ(control<ColorSwatch>(*tab, "sRightColor")->color(), kWhite);
+    EXPECT_FALSE(control<QTimer>(*tab, "LogoTimer")->isActive());
+    EXPECT_EQ(control<QTimer>(*tab, "LogoTimer")->interval(), 250);
+    EXPECT_FALSE(control<QPushButton>(*tab, "btnImportPicture")->isEnabled());
+    EXPECT_EQ(control<QTableWidget>(*tab, "sgLogo")->columnWidth(0), 32);
+    EXPECT_EQ(control<QTableWidget>(*tab, "sgLogo")->columnWidth(1), 87);
+    EXPECT_EQ(control<QTableWidget>(*tab, "sgLogo")->columnWidth(2), 194);
 }
 
 TEST_F(LogoTabTest, RowHeightFollowsTheSlotHeightButIsAtLeast32) {
@@ -126,7 +128,7 @@ TEST_F(LogoTabTest, RowHeightFollowsTheSlotHeightButIsAtLeast32) {
     const Case cases[] = {{0, 128, 20, 32}, {1, 128, 64, 68}, {2, 40, 28, 32}, {3, 16, 29, 33}, {4, 8, 8, 32}};
     for (const Case& c : cases) setSlotSize(*state, c.slot, c.w, c.h);
     tab->repaintList();
-    for (const Case& c : cases) EXPECT_EQ(tab->sgList->rowHeight(c.slot), c.rowHeight) << "slot " << c.slot;
+    for (const Case& c : cases) EXPECT_EQ(control<QTableWidget>(*tab, "sgLogo")->rowHeight(c.slot), c.rowHeight) << "slot " << c.slot;
 }
 
 TEST_F(LogoTabTest, ThumbnailIsTheSlotRenderedAndCentredInItsCell) {
@@ -154,23 +156,23 @@ TEST_F(LogoTabTest, NoToTheQuestionKeepsRowPictureAndUndo) {
     ASSERT_EQ(undoPos, 1);
 
     prompts.answers = {false};
-    tab->sgList->setCurrentCell(2, 1);
+    control<QTableWidget>(*tab, "sgLogo")->setCurrentCell(2, 1);
     EXPECT_EQ(prompts.questions, QStringList{kEditQuestion});
     EXPECT_EQ(tab->Row(), 1);
-    EXPECT_EQ(tab->dgLogoRowCell, 1);
+    EXPECT_EQ(tab->selectedRow(), 1);
     EXPECT_EQ(bmp(), before);
     EXPECT_EQ(ed().undoStack().pos(), undoPos);
     EXPECT_TRUE(state->EditLogo);
 
     // Another cell of the selected row asks nothing.
-    tab->sgList->setCurrentCell(0, 2);
+    control<QTableWidget>(*tab, "sgLogo")->setCurrentCell(0, 2);
     EXPECT_EQ(prompts.questions.size(), 1);
 
     prompts.answers = {true};
-    tab->sgList->setCurrentCell(2, 1);
+    control<QTableWidget>(*tab, "sgLogo")->setCurrentCell(2, 1);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(tab->Row(), 3);
-    EXPECT_EQ(tab->dgLogoRowCell, 3);
+    EXPECT_EQ(tab->selectedRow(), 3);
     EXPECT_FALSE(state->EditLogo);
     EXPECT_EQ(ed().undoStack().pos(), 0);
     EXPECT_EQ(getPixel(bmp(), 7, 3), kRed);
@@ -179,9 +181,9 @@ TEST_F(LogoTabTest, NoToTheQuestionKeepsRowPictureAndUndo) {
 
 TEST_F(LogoTabTest, AStrokeIsWrittenToItsSlotWhenTheRowChangesBeforeTheNextSync) {
     penClick(ed(), {9, 5});
-    ASSERT_TRUE(tab->syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(*tab, "LogoTimer")->isActive());
     prompts.answers = {true};
-    tab->sgList->setCurrentCell(3, 1);  // within the sync period
+    control<QTableWidget>(*tab, "sgLogo")->setCurrentCell(3, 1);  // within the sync period
     EXPECT_EQ(tab->Row(), 4);
     EXPECT_TRUE(litAt(*state, 0, 9, 5));
     EXPECT_FALSE(litAt(*state, 3, 9, 5));
@@ -191,7 +193,7 @@ TEST_F(LogoTabTest, AClickOnAnotherRowAsksAndARefusedClickKeepsTheRow) {
     tab->show();
     penClick(ed(), {1, 1});
     prompts.answers = {false};
-    QTableWidget* g = tab->sgList;
+    QTableWidget* g = control<QTableWidget>(*tab, "sgLogo");
     const QRect cell = g->visualRect(g->model()->index(1, 2));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(prompts.questions, QStringList{kEditQuestion});
@@ -206,17 +208,17 @@ TEST_F(LogoTabTest, AClickOnAnotherRowAsksAndARefusedClickKeepsTheRow) {
 TEST_F(LogoTabTest, SelectingASlotOfAnotherSizeStartsTheSyncWhichLightsTheBitsOutside) {
     setSlotSize(*state, 3, 100, 40);
     tab->setRow(3);  // 128 x 64 like the slot shown: the bars stay, no sync
-    EXPECT_FALSE(tab->syncTimer->isActive());
+    EXPECT_FALSE(control<QTimer>(*tab, "LogoTimer")->isActive());
 
     tab->setRow(4);
     EXPECT_EQ(bmp().size(), QSize(100, 40));
-    EXPECT_EQ(tab->sbWidth->value(), 100);
-    EXPECT_EQ(tab->sbHeight->value(), 40);
-    EXPECT_EQ(tab->lWidth->text(), "100 pix");
-    EXPECT_EQ(tab->lHeight->text(), "40 pix");
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbWidthLogo")->value(), 100);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbHeightLogo")->value(), 40);
+    EXPECT_EQ(control<QLabel>(*tab, "lLogoX")->text(), "100 pix");
+    EXPECT_EQ(control<QLabel>(*tab, "lLogoY")->text(), "40 pix");
     EXPECT_EQ(ed().rec().width, 100);
     EXPECT_EQ(ed().rec().height, 40);
-    ASSERT_TRUE(tab->syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(*tab, "LogoTimer")->isActive());
     ASSERT_FALSE(litAt(*state, 3, 127, 63));
 
     // The timer's next tick.
@@ -225,7 +227,7 @@ TEST_F(LogoTabTest, SelectingASlotOfAnotherSizeStartsTheSyncWhichLightsTheBitsOu
     EXPECT_TRUE(columnsAre(*state, 3, 0, 100, 40, false));
     EXPECT_TRUE(columnsAre(*state, 3, 100, 128, 64, true));
     for (int y = 40; y < 64; ++y) EXPECT_TRUE(litAt(*state, 3, 0, y));
-    tab->syncTimer->stop();
+    control<QTimer>(*tab, "LogoTimer")->stop();
 }
 
 TEST_F(LogoTabTest, WideningLightsTheNewColumnsAndNarrowingKeepsThem) {
@@ -233,24 +235,24 @@ TEST_F(LogoTabTest, WideningLightsTheNewColumnsAndNarrowingKeepsThem) {
     setSlotSize(*state, 0, 100, 64);
     tab->refreshFlash();
     ASSERT_EQ(bmp().width(), 100);
-    tab->sbWidth->setValue(128);
+    control<QScrollBar>(*tab, "sbWidthLogo")->setValue(128);
     EXPECT_EQ(state->flashcolor.logo[0].sizeX, 128);
-    EXPECT_EQ(tab->lWidth->text(), "128 pix");
+    EXPECT_EQ(control<QLabel>(*tab, "lLogoX")->text(), "128 pix");
     EXPECT_EQ(ed().rec().width, 128);
-    EXPECT_TRUE(tab->syncTimer->isActive());
+    EXPECT_TRUE(control<QTimer>(*tab, "LogoTimer")->isActive());
     tab->syncTick();
     EXPECT_TRUE(columnsAre(*state, 0, 0, 100, 64, false));
     EXPECT_TRUE(columnsAre(*state, 0, 100, 128, 64, true));
-    tab->syncTimer->stop();
+    control<QTimer>(*tab, "LogoTimer")->stop();
 
     // A 128-wide logo narrowed to 100 and widened back keeps its columns 100..127.
     setBit(*state, 1, 110, 5);
     setBit(*state, 1, 127, 63);
     tab->setRow(2);
-    tab->sbWidth->setValue(100);
+    control<QScrollBar>(*tab, "sbWidthLogo")->setValue(100);
     EXPECT_EQ(state->flashcolor.logo[1].sizeX, 100);
     tab->syncTick();
-    tab->sbWidth->setValue(128);
+    control<QScrollBar>(*tab, "sbWidthLogo")->setValue(128);
     tab->syncTick();
     EXPECT_EQ(state->flashcolor.logo[1].sizeX, 128);
     EXPECT_TRUE(litAt(*state, 1, 110, 5));
@@ -261,7 +263,7 @@ TEST_F(LogoTabTest, WideningLightsTheNewColumnsAndNarrowingKeepsThem) {
 
 TEST_F(LogoTabTest, SyncWritesTheWorkingPictureOnlyWithoutAHold) {
     penClick(ed(), {9, 2});
-    EXPECT_TRUE(tab->syncTimer->isActive());
+    EXPECT_TRUE(control<QTimer>(*tab, "LogoTimer")->isActive());
     {
         const SyncHold hold(*state);
         tab->syncTick();
@@ -270,7 +272,7 @@ TEST_F(LogoTabTest, SyncWritesTheWorkingPictureOnlyWithoutAHold) {
     tab->syncTick();
     EXPECT_TRUE(litAt(*state, 0, 9, 2));
     EXPECT_EQ(state->flashcolor.logo[0].sizeX, 128);  // sizes are not touched
-    tab->syncTimer->stop();
+    control<QTimer>(*tab, "LogoTimer")->stop();
 }
 
 TEST_F(LogoTabTest, ACommandWrittenTheObviousWaySeesTheLastStroke) {
@@ -279,7 +281,7 @@ TEST_F(LogoTabTest, ACommandWrittenTheObviousWaySeesTheLastStroke) {
     penClick(ed(), {9, 2});
     ASSERT_FALSE(litAt(*state, 0, 9, 2)) << "the stroke still waits for the record sync";
     EXPECT_TRUE(command(hooks));
-    tab->syncTimer->stop();
+    control<QTimer>(*tab, "LogoTimer")->stop();
 }
 
 TEST_F(LogoTabTest, SwatchesTakeTheChoosersColour) {
@@ -291,11 +293,11 @@ TEST_F(LogoTabTest, SwatchesTakeTheChoosersColour) {
     };
     const Case cases[] = {{kModeColor, true, "sRed", kRed}, {kModeDual, false, "sGreen", 0x00FF00}};
     for (const Case& c : cases) {
-        state->VornColor = c.mode;
+        state->setColorMode(c.mode);
         test::onNextModal<TFormColor>(
             [&](TFormColor* d) { QTest::mouseClick(d->findChild<ColorSwatch*>(QLatin1String(c.swatch)), Qt::LeftButton); });
-        QTest::mouseClick(c.left ? tab->sLeft : tab->sRight, Qt::RightButton);
-        EXPECT_EQ((c.left ? tab->sLeft : tab->sRight)->color(), c.colour);
+        QTest::mouseClick(c.left ? control<ColorSwatch>(*tab, "sLeftColor") : control<ColorSwatch>(*tab, "sRightColor"), Qt::RightButton);
+        EXPECT_EQ((c.left ? control<ColorSwatch>(*tab, "sLeftColor") : control<ColorSwatch>(*tab, "sRightColor"))->color(), c.colour);
         EXPECT_EQ(c.left ? ed().rec().bcolor : ed().rec().fcolor, c.colour);
     }
     // New fills with the background swatch's colour.
@@ -316,22 +318,22 @@ TEST_F(LogoTabTest, ImportStoresTheSlotAndTakesASnapshotAlsoWhenCancelled) {
         setPixel(b, 15, 7, kRed);
         return true;
     });
-    ASSERT_TRUE(tab->btnImportPicture->isEnabled());
+    ASSERT_TRUE(control<QPushButton>(*tab, "btnImportPicture")->isEnabled());
 
     // With unsaved edits, No ends the command.
     penClick(ed(), {3, 3});
     const QImage drawn = bmp().copy();
     prompts.answers = {false};
-    tab->btnImportPicture->click();
+    control<QPushButton>(*tab, "btnImportPicture")->click();
     EXPECT_EQ(prompts.questions, QStringList{"Do you want to import logo?"});
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(bmp(), drawn);
 
     // Cancelled: the picture cut to the bars is stored with one snapshot.
-    tab->sbHeight->setValue(40);
+    control<QScrollBar>(*tab, "sbHeightLogo")->setValue(40);
     const int undoPos = ed().undoStack().pos();
-    tab->syncTimer->stop();
-    tab->btnImportPicture->click();  // Yes
+    control<QTimer>(*tab, "LogoTimer")->stop();
+    control<QPushButton>(*tab, "btnImportPicture")->click();  // Yes
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(shownSize, QSize(128, 40));
     EXPECT_EQ(bmp().size(), QSize(128, 40));
@@ -344,16 +346,16 @@ TEST_F(LogoTabTest, ImportStoresTheSlotAndTakesASnapshotAlsoWhenCancelled) {
     // Accepted: the dialog's picture and size become the slot's.
     accept = true;
     state->EditLogo = false;
-    tab->btnImportPicture->click();
+    control<QPushButton>(*tab, "btnImportPicture")->click();
     EXPECT_EQ(bmp().size(), QSize(16, 8));
-    EXPECT_EQ(tab->sbWidth->value(), 16);
-    EXPECT_EQ(tab->sbHeight->value(), 8);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbWidthLogo")->value(), 16);
+    EXPECT_EQ(control<QScrollBar>(*tab, "sbHeightLogo")->value(), 8);
     EXPECT_EQ(state->flashcolor.logo[0].sizeX, 16);
     EXPECT_EQ(state->flashcolor.logo[0].sizeY, 8);
     EXPECT_TRUE(litAt(*state, 0, 15, 7));
     EXPECT_FALSE(litAt(*state, 0, 3, 3));
-    EXPECT_TRUE(tab->syncTimer->isActive());
-    tab->syncTimer->stop();
+    EXPECT_TRUE(control<QTimer>(*tab, "LogoTimer")->isActive());
+    control<QTimer>(*tab, "LogoTimer")->stop();
 }
 
 TEST_F(LogoTabTest, UndoAfterAnImportNeverBringsBackThePictureBefore) {
@@ -366,12 +368,12 @@ TEST_F(LogoTabTest, UndoAfterAnImportNeverBringsBackThePictureBefore) {
     penClick(ed(), {3, 3});
     penClick(ed(), {9, 9});
     prompts.answers = {true};
-    tab->btnImportPicture->click();
+    control<QPushButton>(*tab, "btnImportPicture")->click();
     ASSERT_EQ(bmp(), picture);
 
     ed().btnCofnijClick();
     EXPECT_EQ(bmp(), picture);
-    EXPECT_FALSE(ed().btnCofnij->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(ed(), "btnCofnij")->isEnabled());
     // A stroke after the import can be taken back to the imported picture, no further.
     penClick(ed(), {1, 1});
     ed().btnCofnijClick();
@@ -379,7 +381,7 @@ TEST_F(LogoTabTest, UndoAfterAnImportNeverBringsBackThePictureBefore) {
     ed().btnCofnijClick();
     EXPECT_EQ(bmp(), picture);
     tab->syncTick();
-    tab->syncTimer->stop();
+    control<QTimer>(*tab, "LogoTimer")->stop();
     EXPECT_TRUE(litAt(*state, 0, 31, 15));
     EXPECT_FALSE(litAt(*state, 0, 3, 3));
     EXPECT_FALSE(litAt(*state, 0, 1, 1));
@@ -401,25 +403,25 @@ protected:
 }  // namespace
 
 TEST_F(LogoInMainWindowTest, ListRowsFollowTheColourMode) {
-    EXPECT_EQ(tab().sgList->rowCount(), 24);  // colour after start-up
+    EXPECT_EQ(control<QTableWidget>(tab(), "sgLogo")->rowCount(), 24);  // colour after start-up
     tab().setRow(20);
-    s->VornColor = kModeMono;  // the Information tab's switch
+    s->setColorMode(kModeMono);  // the Information tab's switch
     w->hooks().RefreshFlash();
-    EXPECT_EQ(tab().sgList->rowCount(), 64);
+    EXPECT_EQ(control<QTableWidget>(tab(), "sgLogo")->rowCount(), 64);
     EXPECT_EQ(tab().Row(), 1);
     tab().setRow(50);
-    s->VornColor = kModeDual;
+    s->setColorMode(kModeDual);
     w->hooks().RefreshFlash();
-    EXPECT_EQ(tab().sgList->rowCount(), 24);
+    EXPECT_EQ(control<QTableWidget>(tab(), "sgLogo")->rowCount(), 24);
     EXPECT_EQ(tab().Row(), 1);
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     w->hooks().RefreshFlash();
     tab().setRow(64);
-    EXPECT_EQ(tab().dgLogoRowCell, 64);
+    EXPECT_EQ(tab().selectedRow(), 64);
     w->commands().mnNewClick();  // New ends in colour mode
-    EXPECT_EQ(tab().sgList->rowCount(), 24);
+    EXPECT_EQ(control<QTableWidget>(tab(), "sgLogo")->rowCount(), 24);
     EXPECT_EQ(tab().Row(), 1);
-    EXPECT_EQ(tab().dgLogoRowCell, 1);
+    EXPECT_EQ(tab().selectedRow(), 1);
 }
 
 TEST_F(LogoInMainWindowTest, RefreshShowsSlotZeroWithoutTheQuestionAlsoOnRowOne) {
@@ -432,7 +434,7 @@ TEST_F(LogoInMainWindowTest, RefreshShowsSlotZeroWithoutTheQuestionAlsoOnRowOne)
     EXPECT_FALSE(s->EditLogo);
     EXPECT_EQ(tab().editor().bitmap().size(), QSize(64, 16));
     EXPECT_EQ(getPixel(tab().editor().bitmap(), 2, 2), kRed);
-    EXPECT_EQ(tab().sbWidth->value(), 64);
+    EXPECT_EQ(control<QScrollBar>(tab(), "sbWidthLogo")->value(), 64);
     EXPECT_EQ(tab().editor().undoStack().pos(), 0);
 }
 
@@ -447,7 +449,7 @@ TEST_F(LogoInMainWindowTest, SyncNeverWritesTheOldPictureIntoAFreshlyOpenedImage
 
     // A stroke on row 1 leaves the sync running.
     penClick(tab().editor(), {1, 0});
-    ASSERT_TRUE(tab().syncTimer->isActive());
+    ASSERT_TRUE(control<QTimer>(tab(), "LogoTimer")->isActive());
 
     // While the load's report is on screen the sync timer ticks.
     int ticks = 0;
@@ -466,5 +468,5 @@ TEST_F(LogoInMainWindowTest, SyncNeverWritesTheOldPictureIntoAFreshlyOpenedImage
     QImage shown;
     LogoMakeBitmap(*s, shown, 0);
     EXPECT_EQ(tab().editor().bitmap(), shown);
-    tab().syncTimer->stop();
+    control<QTimer>(tab(), "LogoTimer")->stop();
 }

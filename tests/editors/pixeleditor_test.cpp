@@ -1,6 +1,7 @@
 #include "editors/pixeleditor.h"
 
 #include "image/bitmap.h"
+#include "support/controls.h"
 #include "support/scriptedprompts.h"
 
 #include <QLabel>
@@ -14,8 +15,13 @@
 #include <set>
 
 using namespace vorn;
+using vorn::test::control;
 
 namespace {
+
+// The tool and shift buttons by object name: pen, line, rectangle, fill, text; left, right, up, down.
+constexpr const char* kToolButtons[5] = {"btnPen", "btnLine", "btnSquare", "btnFill", "btnText"};
+constexpr const char* kShiftButtons[4] = {"btnLeft", "btnRight", "btnUp", "btnDown"};
 
 using Pixels = std::set<std::pair<int, int>>;
 
@@ -65,7 +71,7 @@ protected:
         });
         syncTimer.setInterval(250);
         ed->setSyncTimer(&syncTimer);
-        ed->panel()->resize(panel);
+        control(*ed, "PanelImage")->resize(panel);
         ed->CreateBigImg();
         ed->Img_Stretch();
     }
@@ -78,8 +84,8 @@ protected:
         return {x * z + z / 2, y * z + z / 2};
     }
     void send(QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m = {}) {
-        QMouseEvent e(t, QPointF(p), QPointF(ed->view()->mapToGlobal(p)), b, held, m);
-        QCoreApplication::sendEvent(ed->view(), &e);
+        QMouseEvent e(t, QPointF(p), QPointF(control(*ed, "BigImg")->mapToGlobal(p)), b, held, m);
+        QCoreApplication::sendEvent(control(*ed, "BigImg"), &e);
     }
     void press(QPoint p, Qt::MouseButton b) { send(QEvent::MouseButtonPress, p, b, b); }
     void move(QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers m = {}) {
@@ -182,7 +188,7 @@ TEST_F(PixelEditorTest, MovesWithModifiersOrTwoButtonsDrawNothing) {
     move(at(2, 1), Qt::LeftButton, Qt::ControlModifier);
     move(at(3, 1), Qt::LeftButton, Qt::ShiftModifier);
     move(at(4, 1), Qt::LeftButton | Qt::RightButton);
-    EXPECT_EQ(ed->lPosX->text(), QStringLiteral("Pos X:5"));  // the labels still follow
+    EXPECT_EQ(control<QLabel>(*ed, "lPosX")->text(), QStringLiteral("Pos X:5"));  // the labels still follow
     EXPECT_EQ(pixelsOf(bmp(), kWhite), (Pixels{{1, 1}}));
     EXPECT_EQ(ed->viewBitmap(), view);
     move(at(5, 1), Qt::LeftButton);
@@ -230,7 +236,7 @@ TEST_F(PixelEditorTest, TextToolPreviewsThenPlacesCentredWithoutAntialiasing) {
     ed->btnTextClick();
     EXPECT_EQ(textAsks, 1);
     EXPECT_EQ(ed->rec().func, ToolText);
-    EXPECT_FALSE(ed->toolButtons[4]->autoRaise());
+    EXPECT_FALSE(control<QToolButton>(*ed, kToolButtons[4])->autoRaise());
     EXPECT_EQ(ed->rec().Text, QStringLiteral("Wag"));
     const QSize ext = textExtent(ed->rec().Font.font, ed->rec().Text);
     const Pixels preview = pixelsOf(bmp(), defColor);
@@ -253,7 +259,7 @@ TEST_F(PixelEditorTest, TextToolPreviewsThenPlacesCentredWithoutAntialiasing) {
         EXPECT_TRUE(y >= top && y < top + ext.height()) << y;
     }
     EXPECT_EQ(ed->rec().func, ToolNone);
-    EXPECT_FALSE(ed->toolButtons[4]->autoRaise());
+    EXPECT_FALSE(control<QToolButton>(*ed, kToolButtons[4])->autoRaise());
     EXPECT_EQ(ed->undoStack().pos(), 1);
     EXPECT_EQ(pixelsOf(ed->undoStack().slot(1), kWhite), text);  // taken after drawing
     EXPECT_TRUE(edited());
@@ -281,7 +287,7 @@ TEST_F(PixelEditorTest, RightClickOnTheTextButtonChoosesTheFontOnly) {
     QFont chosen(QStringLiteral("Serif"));
     chosen.setPointSize(20);
     prompts.fonts.push_back({true, chosen});
-    QTest::mouseClick(ed->toolButtons[4], Qt::RightButton);
+    QTest::mouseClick(control<QToolButton>(*ed, kToolButtons[4]), Qt::RightButton);
     EXPECT_EQ(ed->rec().Font.font, chosen);
     EXPECT_EQ(ed->rec().func, ToolPen);
     EXPECT_EQ(textAsks, 0);
@@ -289,10 +295,10 @@ TEST_F(PixelEditorTest, RightClickOnTheTextButtonChoosesTheFontOnly) {
 
 TEST_F(PixelEditorTest, ToolButtonsShowTheActiveToolAndResetThePoints) {
     make(kAnimTwin, {700, 300});
-    EXPECT_FALSE(ed->toolButtons[0]->autoRaise());
-    ed->toolButtons[2]->click();
+    EXPECT_FALSE(control<QToolButton>(*ed, kToolButtons[0])->autoRaise());
+    control<QToolButton>(*ed, kToolButtons[2])->click();
     EXPECT_EQ(ed->rec().func, ToolSquare);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ed->toolButtons[i]->autoRaise(), i != 2);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(control<QToolButton>(*ed, kToolButtons[i])->autoRaise(), i != 2);
     EXPECT_EQ(ed->rec().dgSX, -1);
     EXPECT_EQ(ed->rec().dgEY, -1);
 }
@@ -300,16 +306,16 @@ TEST_F(PixelEditorTest, ToolButtonsShowTheActiveToolAndResetThePoints) {
 TEST_F(PixelEditorTest, ZoomSixMapsViewPositionsToPixels) {
     make(kLogoTwin);
     ASSERT_EQ(ed->rec().Wspolczynnik, 6);
-    EXPECT_EQ(ed->lPosX->text(), QStringLiteral("Pos X: ?"));
-    EXPECT_EQ(ed->lPosY->text(), QStringLiteral("Pox Y: ?"));
+    EXPECT_EQ(control<QLabel>(*ed, "lPosX")->text(), QStringLiteral("Pos X: ?"));
+    EXPECT_EQ(control<QLabel>(*ed, "lPosY")->text(), QStringLiteral("Pox Y: ?"));
     move({11, 5}, Qt::NoButton);
-    EXPECT_EQ(ed->lPosX->text(), QStringLiteral("Pos X:2"));
-    EXPECT_EQ(ed->lPosY->text(), QStringLiteral("Pos Y:1"));
+    EXPECT_EQ(control<QLabel>(*ed, "lPosX")->text(), QStringLiteral("Pos X:2"));
+    EXPECT_EQ(control<QLabel>(*ed, "lPosY")->text(), QStringLiteral("Pos Y:1"));
     EXPECT_EQ(QPoint(ed->rec().dgSX, ed->rec().dgSY), QPoint(1, 0));
     EXPECT_TRUE(onlyColours(bmp(), {0}));  // no button: labels only
 
     // The view is centred in the panel.
-    EXPECT_EQ(ed->view()->geometry(), QRect(400 - 769 / 2, 200 - 385 / 2, 769, 385));
+    EXPECT_EQ(control(*ed, "BigImg")->geometry(), QRect(400 - 769 / 2, 200 - 385 / 2, 769, 385));
     // A held button slightly left of the view still paints column 0.
     press(at(1, 1), Qt::LeftButton);
     move({-5, 7}, Qt::LeftButton);
@@ -323,7 +329,7 @@ TEST_F(PixelEditorTest, MouseGrabKeepsMovesOutsideTheView) {
     ed->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ed.get()));
     QWindow* win = ed->windowHandle();
-    const auto inWindow = [&](QPoint viewPos) { return ed->view()->mapTo(ed.get(), viewPos); };
+    const auto inWindow = [&](QPoint viewPos) { return control(*ed, "BigImg")->mapTo(ed.get(), viewPos); };
     const int z = ed->rec().Wspolczynnik;
     ASSERT_GE(z, 2);
     QTest::mousePress(win, Qt::LeftButton, {}, inWindow(at(2, 3)));
@@ -337,18 +343,18 @@ TEST_F(PixelEditorTest, MouseGrabKeepsMovesOutsideTheView) {
 TEST_F(PixelEditorTest, LogoUndoAfterOneStrokeRestoresNothing) {
     make(kLogoTwin);
     ed->ClearUndo();
-    EXPECT_FALSE(ed->btnCofnij->isEnabled());
-    EXPECT_FALSE(ed->btnPonow->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(*ed, "btnCofnij")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(*ed, "btnPonow")->isEnabled());
     click(at(4, 4));
     const QImage stroke = bmp();
-    EXPECT_TRUE(ed->btnCofnij->isEnabled());
-    ed->btnCofnij->click();
+    EXPECT_TRUE(control<QToolButton>(*ed, "btnCofnij")->isEnabled());
+    control<QToolButton>(*ed, "btnCofnij")->click();
     EXPECT_EQ(bmp(), stroke);
-    EXPECT_FALSE(ed->btnCofnij->isEnabled());
-    EXPECT_TRUE(ed->btnPonow->isEnabled());
-    ed->btnPonow->click();
+    EXPECT_FALSE(control<QToolButton>(*ed, "btnCofnij")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(*ed, "btnPonow")->isEnabled());
+    control<QToolButton>(*ed, "btnPonow")->click();
     EXPECT_EQ(bmp(), stroke);
-    EXPECT_FALSE(ed->btnPonow->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(*ed, "btnPonow")->isEnabled());
     EXPECT_TRUE(prompts.reports.isEmpty());  // the logo editor is silent
 }
 
@@ -357,16 +363,16 @@ TEST_F(PixelEditorTest, AnimationResetMakesThePictureBeforeTheStrokeRestorable) 
     click(at(1, 1));
     const QImage base = bmp();
     ed->ClearUndo();
-    EXPECT_TRUE(ed->btnCofnij->isEnabled());
-    EXPECT_FALSE(ed->btnPonow->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(*ed, "btnCofnij")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(*ed, "btnPonow")->isEnabled());
     click(at(7, 7));
-    ed->btnCofnij->click();
+    control<QToolButton>(*ed, "btnCofnij")->click();
     EXPECT_EQ(bmp(), base);
-    EXPECT_TRUE(ed->btnCofnij->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(*ed, "btnCofnij")->isEnabled());
     EXPECT_TRUE(prompts.reports.isEmpty());
-    ed->btnCofnij->click();
+    control<QToolButton>(*ed, "btnCofnij")->click();
     EXPECT_EQ(prompts.reports, QStringList{QStringLiteral("Undo is impossible to realize.")});
-    EXPECT_FALSE(ed->btnCofnij->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(*ed, "btnCofnij")->isEnabled());
     EXPECT_EQ(bmp(), base);
 }
 
@@ -374,13 +380,13 @@ TEST_F(PixelEditorTest, NewStrokeAfterUndoDropsTheRedoStates) {
     make(kLogoTwin);
     ed->ClearUndo();
     for (int i = 0; i < 3; ++i) click(at(i, 0));
-    ed->btnCofnij->click();
-    ed->btnCofnij->click();
+    control<QToolButton>(*ed, "btnCofnij")->click();
+    control<QToolButton>(*ed, "btnCofnij")->click();
     EXPECT_EQ(pixelsOf(bmp(), kWhite), (Pixels{{0, 0}}));
     click(at(9, 9));
-    EXPECT_FALSE(ed->btnPonow->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(*ed, "btnPonow")->isEnabled());
     EXPECT_EQ(ed->undoStack().newest(), 2);
-    ed->btnPonow->click();
+    control<QToolButton>(*ed, "btnPonow")->click();
     EXPECT_EQ(pixelsOf(bmp(), kWhite), (Pixels{{0, 0}, {9, 9}}));
 }
 
@@ -396,7 +402,7 @@ TEST_F(PixelEditorTest, TheHundredAndTwentyEighthStrokeOverflows) {
         ASSERT_EQ(prompts.reports.size(), 1);
         EXPECT_EQ(prompts.reports[0], QLatin1String(twin->overflowMessage));
         EXPECT_EQ(getPixel(ed->undoStack().slot(127), 10, 20), 0u);  // not stored
-        ed->btnCofnij->click();
+        control<QToolButton>(*ed, "btnCofnij")->click();
         EXPECT_EQ(bmp(), ed->undoStack().slot(126));
     }
 }
@@ -410,7 +416,7 @@ TEST_F(PixelEditorTest, ShiftsMoveOnlyThePictureArea) {
         for (int x = 0; x < 128; ++x) setPixel(bmp(), x, y, TColor((x * 7 + y * 3) % 2 ? kRed : 0x00FF00));
     const QImage before = bmp();
     ed->ClearUndo();
-    ed->shiftButtons[0]->click();
+    control<QToolButton>(*ed, kShiftButtons[0])->click();
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 128; ++x) {
             const int sx = x < 10 && y < 8 ? (x + 1) % 10 : x;
@@ -419,7 +425,7 @@ TEST_F(PixelEditorTest, ShiftsMoveOnlyThePictureArea) {
     EXPECT_EQ(ed->undoStack().pos(), 1);
     EXPECT_FALSE(edited());
     EXPECT_FALSE(syncTimer.isActive());
-    for (int i = 1; i < 4; ++i) ed->shiftButtons[i]->click();  // right, up, down undo the left
+    for (int i = 1; i < 4; ++i) control<QToolButton>(*ed, kShiftButtons[i])->click();  // right, up, down undo the left
     EXPECT_EQ(bmp(), before);
 }
 
@@ -428,7 +434,7 @@ TEST_F(PixelEditorTest, LogoShiftRepeatsOnMovesWithTheLeftButtonHeld) {
         make(*twin, {700, 300});
         setPixel(bmp(), 0, 0, kWhite);
         ed->ClearUndo();
-        QToolButton* right = ed->shiftButtons[1];
+        QToolButton* right = control<QToolButton>(*ed, kShiftButtons[1]);
         const QPoint c = right->rect().center();
         QTest::mousePress(right, Qt::LeftButton, {}, c);
         for (int i = 0; i < 2; ++i) {
@@ -450,16 +456,16 @@ TEST_F(PixelEditorTest, PasteBeforeCopyGivesBlackAndCopyCarriesAPicture) {
     make(kLogoTwin);
     ed->ClearUndo();
     fillPicture(bmp(), kRed);
-    ed->btnPaste->click();
+    control<QToolButton>(*ed, "btnPaste")->click();
     EXPECT_TRUE(onlyColours(bmp(), {0}));
     EXPECT_EQ(ed->undoStack().pos(), 1);
     EXPECT_FALSE(edited());
 
     click(at(3, 3));
-    ed->btnCopy->click();
+    control<QToolButton>(*ed, "btnCopy")->click();
     const QImage copied = bmp();
     fillPicture(bmp(), kRed);
-    ed->btnPaste->click();
+    control<QToolButton>(*ed, "btnPaste")->click();
     EXPECT_EQ(bmp(), copied);
 }
 
@@ -479,12 +485,12 @@ TEST_F(PixelEditorTest, NewAsksOnlyAfterEditsAndClearsWithTheBackground) {
         const QImage drawn = bmp();
         const int pos = ed->undoStack().pos();
         prompts.answers = {false};
-        ed->btnNew->click();
+        control<QToolButton>(*ed, "btnNew")->click();
         EXPECT_EQ(prompts.questions, QStringList{QLatin1String(twin->newQuestion)});
         EXPECT_EQ(bmp(), drawn);
         EXPECT_TRUE(edited());
         prompts.answers = {true};
-        ed->btnNew->click();
+        control<QToolButton>(*ed, "btnNew")->click();
         EXPECT_TRUE(onlyColours(bmp(), {0}));
         EXPECT_FALSE(edited());
         EXPECT_EQ(ed->undoStack().pos(), pos);  // New takes no snapshot

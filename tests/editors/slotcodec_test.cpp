@@ -154,12 +154,12 @@ TEST(SlotCodec, PackingRulesPerMode) {
             planes[0] = s->flashcolor.logo[1].dataR; planes[1] = s->flashcolor.logo[1].dataG; planes[2] = s->flashcolor.logo[1].dataB;
         }
         for (int i = 0; i < c.planes; ++i) {
-            EXPECT_EQ(bitOf(planes[i], 9, 4), c.lit[i]) << "mode " << c.mode << " pixel " << c.pixel << " plane " << i;
+            EXPECT_EQ(bitOf(planes[i], 9, 4), c.lit[i]) << "mode " << storedMode(c.mode) << " pixel " << c.pixel << " plane " << i;
             EXPECT_FALSE(bitOf(planes[i], 8, 4));
         }
         QImage back;
         LogoMakeBitmap(*s, back, 1);
-        EXPECT_EQ(getPixel(back, 9, 4), c.rendered) << "mode " << c.mode;
+        EXPECT_EQ(getPixel(back, 9, 4), c.rendered) << "mode " << storedMode(c.mode);
     }
 }
 
@@ -193,7 +193,7 @@ TEST(SlotCodec, InvalidModeSlotOrOversizedRecordsAreSafe) {
     LogoMakeRAW(*s, makeBitmap(1, 1), 0);
     EXPECT_EQ(s->flashMono.logo[0].data[0], 0);
 
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     LogoMakeBitmap(*s, bmp, 64);  // no such slot
     AnimMakeBitmap(*s, bmp, 0, 50);
     EXPECT_EQ(bmp.size(), QSize(3, 4));

@@ -53,7 +53,7 @@ TEST(FontBank, BankAndArrayCopiesRoundTripWithPadBytes) {
     std::vector<std::uint8_t> file(recordBytes(banks[2]).begin(), recordBytes(banks[2]).end());
 
     auto t = FlashState::create();
-    t->VornColor = kModeDual;
+    t->setColorMode(kModeDual);
     replaceLeadingBytes(recordBytes(t->flashDual.font16[2]), file);
     EXPECT_TRUE(std::equal(file.begin(), file.end(), recordBytes(t->flashDual.font16[2]).begin()));
 
@@ -66,7 +66,7 @@ TEST(FontBank, BankAndArrayCopiesRoundTripWithPadBytes) {
     sfonts all{};
     copyActiveFontsTo(*s, all);
     EXPECT_EQ(all.font16[2].pad259, 0xEE);
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     copyFontsToActive(all, *s);
     EXPECT_EQ(std::memcmp(s->flashMono.font8, all.font8, sizeof all.font8), 0);
     EXPECT_EQ(std::memcmp(s->flashMono.font64, all.font64, sizeof all.font64), 0);

@@ -258,7 +258,7 @@ TEST_F(FontCTextTest, TextComesFromTheActiveImageAsItIsNow) {
         return l[l.indexOf(QStringLiteral("\t// Pos: 65 ASCII: A")) + 1];
     };
     EXPECT_EQ(row0(), "\ts X _ _ _ _ _ _ X ,");
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     EXPECT_EQ(row0(), "\ts _ X X _ _ _ _ _ ,");
     EXPECT_EQ(std::memcmp(&gen.copies().Fonty.font8[2], &s->flashMono.font8[2], sizeof(sfont8)), 0);
     setGlyphRow(s->flashMono.font8[2], 65, 0, 0x01);

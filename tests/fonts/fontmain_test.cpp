@@ -2,6 +2,7 @@
 // the all-fonts menu commands, and a glyph edit travelling into a saved image file.
 #include "editors/pixeleditor.h"
 #include "support/filebytes.h"
+#include "support/fontcontrols.h"
 #include "editors/modal.h"
 #include "fonts/fonttabs.h"
 #include "fonts/formimportfont.h"
@@ -25,6 +26,8 @@ using namespace vorn;
 
 namespace {
 
+using test::fontControl;
+using test::heightBox;
 using test::readAll;
 using test::fileWith;
 
@@ -48,7 +51,7 @@ TEST_F(FontMainTest, EachTabOnItsPageAndTheDialogsInTheProgramFolder) {
     const QWidget* pages[4] = {child("tsFont8"), child("tsFont16"), child("tsFont32"), child("tsFont64")};
     for (int si = 0; si < 4; ++si) {
         EXPECT_EQ(tab(si).parentWidget(), pages[si]);
-        EXPECT_EQ(tab(si).seHeight->value(), tab(si).n());
+        EXPECT_EQ(heightBox(tab(si))->value(), tab(si).n());
     }
     EXPECT_EQ(tabs().fileDialogs().startDir, w->myPath());
     EXPECT_TRUE(action("Allfontstofile1")->isEnabled());
@@ -71,7 +74,7 @@ TEST_F(FontMainTest, OpenFlashRedrawsEveryFontTabAndItsHeightBox) {
     w->commands().mnOpenFlashClick();
     EXPECT_TRUE(shownLit(tab(0), 2, 3));
     EXPECT_TRUE(shownLit(tab(3), 40, 50));
-    EXPECT_EQ(tab(2).seHeight->value(), 9);
+    EXPECT_EQ(heightBox(tab(2))->value(), 9);
     EXPECT_TRUE(s->EditedFont8) << "Open Flash clears no font flag";
     EXPECT_EQ(w->fontSelection().EditFont[3], 66) << "the current glyph stays";
 }
@@ -82,7 +85,7 @@ TEST_F(FontMainTest, AGlyphEditReachesTheSavedImageExactlyThere) {
     w->commands().mnSaveFlashAsClick();
 
     FontTab& t = tab(2);  // 32x32
-    t.sgF->setCurrentCell(66, 1);  // bank 1, glyph 66
+    fontControl<QTableWidget>(t, "sgF")->setCurrentCell(66, 1);  // bank 1, glyph 66
     const int cell = 451 / 32;
     t.ImgMouseDown({Qt::LeftButton, {}, false}, 5 * cell + 3, 7 * cell + 3);  // column 6, row 8
     ASSERT_TRUE(s->EditedFont32);
@@ -121,7 +124,7 @@ TEST_F(FontMainTest, ExportAndImportOfAllFonts) {
     EXPECT_TRUE(script.dialogs[0].confirmOverwrite);
 
     // Into the mono image, with an unsaved edit that is not asked about and stays marked.
-    s->VornColor = kModeMono;
+    s->setColorMode(kModeMono);
     s->EditedFont16 = true;
     w->fontSelection().EditFontBank[1] = 3;
     w->fontSelection().EditFont[1] = 255;
@@ -136,7 +139,7 @@ TEST_F(FontMainTest, ExportAndImportOfAllFonts) {
     EXPECT_EQ(script.reports, QStringList{"Fonts loaded from file f.faf, localized in " + home.path()});
     EXPECT_TRUE(glyphPixel(s->flashMono.font16[3], 255, 15, 15));
     EXPECT_TRUE(shownLit(tab(1), 15, 15)) << "the editors are refreshed";
-    EXPECT_EQ(tab(1).seHeight->value(), 12);
+    EXPECT_EQ(heightBox(tab(1))->value(), 12);
     EXPECT_TRUE(s->EditedFont16);
     EXPECT_EQ(script.dialogs[1].title, "Import all fonts");
 
@@ -156,15 +159,15 @@ TEST_F(FontMainTest, ExportAndImportOfAllFonts) {
 
 TEST_F(FontMainTest, KeyboardAndImportButtonsOpenTheirDialogs) {
     FontTab& t = tab(1);  // 16x16
-    ASSERT_TRUE(t.bFont->isEnabled());
-    ASSERT_TRUE(t.sbImportFont->isEnabled());
+    ASSERT_TRUE(fontControl<QAbstractButton>(t, "bFont")->isEnabled());
+    ASSERT_TRUE(fontControl<QAbstractButton>(t, "sbImportFont")->isEnabled());
 
     bool keyboardShown = false;
     test::onNextModal<TFormKeyboard>([&](TFormKeyboard* k) {
         keyboardShown = true;
         k->btnCancel->click();
     });
-    t.bFont->click();
+    fontControl<QAbstractButton>(t, "bFont")->click();
     EXPECT_TRUE(keyboardShown);
 
     // A cancelled import changes no bank byte and leaves the preset flag unset.
@@ -174,15 +177,15 @@ TEST_F(FontMainTest, KeyboardAndImportButtonsOpenTheirDialogs) {
         importShown = true;
         f->bCancel->click();
     });
-    t.sbImportFont->click();
+    fontControl<QAbstractButton>(t, "sbImportFont")->click();
     EXPECT_TRUE(importShown);
-    EXPECT_FALSE(w->ImportEarly16);
+    EXPECT_FALSE(w->importEarly(1));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&s->flashcolor), sizeof s->flashcolor), before);
 
     // With OK the current bank of the size is replaced and the preset is kept.
     test::onNextModal<TFormImportFont>([](TFormImportFont* f) { f->bOK->click(); });
-    t.sbImportFont->click();
-    EXPECT_TRUE(w->ImportEarly16);
+    fontControl<QAbstractButton>(t, "sbImportFont")->click();
+    EXPECT_TRUE(w->importEarly(1));
     EXPECT_NE(QByteArray(reinterpret_cast<const char*>(&s->flashcolor.font16[0]), sizeof(sfont16)),
               before.mid(qsizetype(offsetof(sflashColor, font16)), qsizetype(sizeof(sfont16))));
     EXPECT_FALSE(s->EditedFont16);

@@ -3,6 +3,7 @@
 #include "editors/pixeleditor.h"
 #include "fonts/fonttabs.h"
 #include "support/filebytes.h"
+#include "support/fontcontrols.h"
 #include "fonts/fontselection.h"
 #include "support/newimages.h"
 #include "support/scriptedprompts.h"
@@ -40,6 +41,8 @@ const QString kPasteQuestion = QStringLiteral("You already have a edited font. D
 const QString kLoadQuestion = QStringLiteral("You already have a edited font. Do you want really to load font?");
 
 using test::bytesOf;
+using test::fontControl;
+using test::heightBox;
 using test::readAll;
 using test::fileWith;
 
@@ -87,7 +90,9 @@ protected:
     GlyphRows glyph(int si, int bank, int g) const { return readGlyph(*state, si, bank, g); }
     GlyphRows current(int si) const { return readGlyph(*state, si, sel.EditFontBank[si], sel.EditFont[si]); }
     std::uint8_t width(int si, int bank, int g) { return *glyphWidthByte(*state, si, bank, g); }
-    void select(int si, int ACol, int ARow) { tab(si).sgF->setCurrentCell(ARow - 1, ACol - 1); }
+    void select(int si, int ACol, int ARow) {
+        fontControl<QTableWidget>(tab(si), "sgF")->setCurrentCell(ARow - 1, ACol - 1);
+    }
     GlyphRows randomGlyph(int si, unsigned seed) const {
         std::mt19937_64 rng(seed);
         GlyphRows g;
@@ -117,32 +122,35 @@ TEST_F(FontTabTest, StartUpStateOfEachSize) {
         const int n = kN[si], banks = kFontSizes[si].banks;
         SCOPED_TRACE(n);
         EXPECT_EQ(t.parent(), &pages[si]);
-        EXPECT_EQ(t.edLine->value(), e[si].line);
-        EXPECT_EQ(t.edWidth->value(), 1);
-        EXPECT_EQ(t.edWidth->maximum(), n);
-        EXPECT_EQ(t.seHeight->minimum(), e[si].heightMin);
-        EXPECT_EQ(t.seHeight->maximum(), n);
-        EXPECT_EQ(t.seHeight->value(), n) << "after the first RefreshHeightFont";
-        EXPECT_EQ(t.gbFontEditor->title(), "Font Editor - bank 0");
-        EXPECT_EQ(t.lASCII->text(), QString(QChar(0)));
-        EXPECT_EQ(t.LPosX->text(), "Pos X: ");
-        EXPECT_EQ(t.rgFont->title(), e[si].radio);
-        EXPECT_EQ(t.rgFontButtons->checkedId(), 0);
-        EXPECT_EQ(t.rgFontButtons->buttons().size(), banks);
-        EXPECT_EQ(t.rgFontButtons->button(banks - 1)->text(), QStringLiteral("Bank %1").arg(banks));
-        EXPECT_EQ(t.sbLoadAllFont->text(), QStringLiteral("Open all %1 banks").arg(e[si].all));
-        EXPECT_EQ(t.sbSaveAllFont->text(), QStringLiteral("Save all %1 banks").arg(e[si].all));
-        EXPECT_EQ(t.sbImportFont->text(), "Import Font ");
-        EXPECT_FALSE(t.sbImportFont->isEnabled());
-        EXPECT_FALSE(t.bFont->isEnabled());
-        EXPECT_FALSE(t.sbUndo->isVisibleTo(&t));
-        EXPECT_EQ(t.Img->size(), QSize(451, 451));
+        EXPECT_EQ(fontControl<QSpinBox>(t, "edLine")->value(), e[si].line);
+        EXPECT_EQ(fontControl<QSpinBox>(t, "edWidth")->value(), 1);
+        EXPECT_EQ(fontControl<QSpinBox>(t, "edWidth")->maximum(), n);
+        EXPECT_EQ(heightBox(t)->minimum(), e[si].heightMin);
+        EXPECT_EQ(heightBox(t)->maximum(), n);
+        EXPECT_EQ(heightBox(t)->value(), n) << "after the first RefreshHeightFont";
+        EXPECT_EQ(fontControl<QGroupBox>(t, "gbFontEditor")->title(), "Font Editor - bank 0");
+        EXPECT_EQ(fontControl<QLabel>(t, "lASCII")->text(), QString(QChar(0)));
+        EXPECT_EQ(fontControl<QLabel>(t, "LPosX")->text(), "Pos X: ");
+        EXPECT_EQ(fontControl<QGroupBox>(t, "rgFont")->title(), e[si].radio);
+        const QButtonGroup* radios = fontControl<QButtonGroup>(t, "rgFontButtons");
+        EXPECT_EQ(radios->checkedId(), 0);
+        EXPECT_EQ(radios->buttons().size(), banks);
+        EXPECT_EQ(radios->button(banks - 1)->text(), QStringLiteral("Bank %1").arg(banks));
+        EXPECT_EQ(fontControl<QAbstractButton>(t, "sbLoadAllFont")->text(),
+                  QStringLiteral("Open all %1 banks").arg(e[si].all));
+        EXPECT_EQ(fontControl<QAbstractButton>(t, "sbSaveAllFont")->text(),
+                  QStringLiteral("Save all %1 banks").arg(e[si].all));
+        EXPECT_EQ(fontControl<QAbstractButton>(t, "sbImportFont")->text(), "Import Font ");
+        EXPECT_FALSE(fontControl<QAbstractButton>(t, "sbImportFont")->isEnabled());
+        EXPECT_FALSE(fontControl<QAbstractButton>(t, "bFont")->isEnabled());
+        EXPECT_FALSE(fontControl<QAbstractButton>(t, "sbUndo")->isVisibleTo(&t));
+        EXPECT_EQ(fontControl(t, "Img")->size(), QSize(451, 451));
         EXPECT_EQ(t.preview().size(), QSize(128, 128));
-        EXPECT_EQ(t.findChild<QWidget*>(QStringLiteral("Img%1").arg(n)), t.Img);
+        EXPECT_EQ(t.findChild<QWidget*>(QStringLiteral("Img%1").arg(n)), fontControl(t, "Img"));
         EXPECT_NE(t.findChild<QWidget*>(QStringLiteral("seHeight%1x%1").arg(n)), nullptr);
 
         // Bank grid: one column per bank, one row per glyph code, header texts from 1 and 0.
-        QTableWidget* g = t.sgF;
+        QTableWidget* g = fontControl<QTableWidget>(t, "sgF");
         EXPECT_EQ(g->objectName(), QStringLiteral("sgF%1").arg(n));
         EXPECT_EQ(g->columnCount(), banks);
         EXPECT_EQ(g->rowCount(), 256);
@@ -174,13 +182,13 @@ TEST_F(FontTabTest, OnePixelAtColumnThreeStoresWidthFourAndMovesTheMaroonBar) {
     mouseAt(t, kLeft, 2, 4);
     EXPECT_EQ(glyph(0, 0, 0).row[4], 0x20u);
     EXPECT_EQ(width(0, 0, 0), 4);
-    EXPECT_EQ(t.edWidth->value(), 4);
+    EXPECT_EQ(fontControl<QSpinBox>(t, "edWidth")->value(), 4);
     EXPECT_TRUE(state->EditedFont8);
     EXPECT_EQ(t.picture().pixel(4 * 56 + 1, 100), qRgb(128, 0, 0)) << "right edge of column 4";
     EXPECT_EQ(t.picture().pixel(56 + 1, 100), qRgb(192, 192, 192));
     EXPECT_TRUE(shownLit(t, 2, 4));
-    EXPECT_EQ(t.LPosX->text(), "Pos X: 3");
-    EXPECT_EQ(t.LPosY->text(), "Pos Y: 5");
+    EXPECT_EQ(fontControl<QLabel>(t, "LPosX")->text(), "Pos X: 3");
+    EXPECT_EQ(fontControl<QLabel>(t, "LPosY")->text(), "Pos Y: 5");
 }
 
 TEST_F(FontTabTest, LastColumnStoresNPlusOneWhileTheBoxShowsN) {
@@ -189,7 +197,7 @@ TEST_F(FontTabTest, LastColumnStoresNPlusOneWhileTheBoxShowsN) {
         const int n = kN[si];
         mouseAt(t, kLeft, n - 1, 0);
         EXPECT_EQ(width(si, 0, 0), n + 1) << n;
-        EXPECT_EQ(t.edWidth->value(), n) << n;
+        EXPECT_EQ(fontControl<QSpinBox>(t, "edWidth")->value(), n) << n;
         // A pixel below the bank's height still counts.
         *bankSizeY(*state, si, 0) = 4;
         mouseAt(t, kRight, n - 1, 0);
@@ -215,8 +223,8 @@ TEST_F(FontTabTest, DraggingPastEveryEdgeEditsTheNearestColumnOrRow) {
         t.ImgMouseMove(kLeft, c.X, c.Y);
         const GlyphRows g = current(c.si);
         for (int y = 0; y < n; ++y) EXPECT_EQ(g.row[y], y == c.y - 1 ? std::uint64_t{1} << (n - c.x) : 0u);
-        EXPECT_EQ(t.LPosX->text(), QStringLiteral("Pos X: %1").arg(c.x));
-        EXPECT_EQ(t.LPosY->text(), QStringLiteral("Pos Y: %1").arg(c.y));
+        EXPECT_EQ(fontControl<QLabel>(t, "LPosX")->text(), QStringLiteral("Pos X: %1").arg(c.x));
+        EXPECT_EQ(fontControl<QLabel>(t, "LPosY")->text(), QStringLiteral("Pos Y: %1").arg(c.y));
     }
 }
 
@@ -233,7 +241,7 @@ TEST_F(FontTabTest, OnlyOneButtonAloneEditsButTheLabelsAlwaysFollow) {
     for (const MouseState& m : others) {
         t.ImgMouseMove(m, x * 28 + 5, 3 * 28 + 5);
         EXPECT_EQ(current(1), before) << x << ": nothing drawn";
-        EXPECT_EQ(t.LPosX->text(), QStringLiteral("Pos X: %1").arg(x + 1));
+        EXPECT_EQ(fontControl<QLabel>(t, "LPosX")->text(), QStringLiteral("Pos X: %1").arg(x + 1));
         ++x;
     }
     EXPECT_FALSE(state->EditedFont16);
@@ -250,7 +258,7 @@ TEST_F(FontTabTest, RealDragKeepsEditingOutsideThePictureAndRepaintsTheGridOnRel
     QWidget& page = shownPage(0);
     FontTab& t = tab(0);
     QWindow* win = page.windowHandle();
-    const QPoint origin = t.Img->mapTo(&page, QPoint(0, 0));
+    const QPoint origin = fontControl(t, "Img")->mapTo(&page, QPoint(0, 0));
     QTest::mousePress(win, Qt::LeftButton, {}, origin + QPoint(60, 60));
     QTest::mouseMove(win, origin + QPoint(-40, 300));   // beyond the left edge
     QTest::mouseMove(win, origin + QPoint(449, -40));   // the last strip, above the top
@@ -260,15 +268,16 @@ TEST_F(FontTabTest, RealDragKeepsEditingOutsideThePictureAndRepaintsTheGridOnRel
     EXPECT_EQ(g.row[5], 0x80u);
     EXPECT_EQ(g.row[0], 0x01u);
     EXPECT_TRUE(state->EditedFont8);
-    EXPECT_EQ(t.LPosX->text(), "Pos X: 8");
-    EXPECT_EQ(t.LPosY->text(), "Pos Y: 1");
+    EXPECT_EQ(fontControl<QLabel>(t, "LPosX")->text(), "Pos X: 8");
+    EXPECT_EQ(fontControl<QLabel>(t, "LPosY")->text(), "Pos Y: 1");
 
     // The thumbnail of the current cell shows the glyph after the release.
-    const QRect cell = t.sgF->visualRect(t.sgF->model()->index(0, 0));
-    const QImage grid = t.sgF->viewport()->grab().toImage();
+    const QTableWidget* sgF = fontControl<QTableWidget>(t, "sgF");
+    const QRect cell = sgF->visualRect(sgF->model()->index(0, 0));
+    const QImage grid = sgF->viewport()->grab().toImage();
     EXPECT_EQ(grid.pixel(cell.left() + 28, cell.top() + 4), qRgb(0, 0, 0)) << "row 0, column 7 (4x4 per pixel)";
     EXPECT_EQ(grid.pixel(cell.left() + 1, cell.top() + 4), qRgb(255, 255, 255));
-    const QRect next = t.sgF->visualRect(t.sgF->model()->index(1, 0));
+    const QRect next = sgF->visualRect(sgF->model()->index(1, 0));
     EXPECT_EQ(grid.pixel(next.left() + 36, next.top() + 20), qRgb(128, 128, 128)) << "grey right of the picture";
     page.hide();
 }
@@ -280,18 +289,18 @@ TEST_F(FontTabTest, RotationButtonsRoundTripAndRunTheWidthRuleWithoutTheFlag) {
         FontTab& t = tab(si);
         const GlyphRows start = randomGlyph(si, unsigned(si + 1));
         writeGlyph(*state, si, 0, 0, start);
-        t.sbUp->click();
-        t.sbDown->click();
+        fontControl<QAbstractButton>(t, "sbUp")->click();
+        fontControl<QAbstractButton>(t, "sbDown")->click();
         EXPECT_EQ(current(si), start);
-        t.sbLeft->click();
-        t.sbRight->click();
+        fontControl<QAbstractButton>(t, "sbLeft")->click();
+        fontControl<QAbstractButton>(t, "sbRight")->click();
         EXPECT_EQ(current(si), start);
-        t.sbRight->click();
+        fontControl<QAbstractButton>(t, "sbRight")->click();
         EXPECT_EQ(width(si, 0, 0), computedWidth(current(si)));
-        EXPECT_EQ(t.edWidth->value(), std::min(computedWidth(current(si)), kN[si]));
-        t.bNeg->click();
-        t.bNeg->click();
-        t.sbLeft->click();
+        EXPECT_EQ(fontControl<QSpinBox>(t, "edWidth")->value(), std::min(computedWidth(current(si)), kN[si]));
+        fontControl<QAbstractButton>(t, "bNeg")->click();
+        fontControl<QAbstractButton>(t, "bNeg")->click();
+        fontControl<QAbstractButton>(t, "sbLeft")->click();
         EXPECT_EQ(current(si), start);
         EXPECT_FALSE((*state).*kEditedFont[si]);
     }
@@ -303,14 +312,14 @@ TEST_F(FontTabTest, NegativeAndPasteKeepTheWidthAndTheFlag) {
     *glyphWidthByte(*state, 2, 0, 0) = 17;
     const GlyphRows start = current(2);
 
-    t.sbPaste->click();
+    fontControl<QAbstractButton>(t, "sbPaste")->click();
     EXPECT_EQ(prompts.reports, QStringList{kEmptyClipboard});
     EXPECT_EQ(current(2), start);
 
     // After a Negative without any Copy, Paste pastes the all-clear clipboard.
-    t.bNeg->click();
+    fontControl<QAbstractButton>(t, "bNeg")->click();
     EXPECT_NE(current(2), start);
-    t.sbPaste->click();
+    fontControl<QAbstractButton>(t, "sbPaste")->click();
     EXPECT_EQ(prompts.reports.size(), 1);
     EXPECT_EQ(current(2).row, GlyphRows{}.row);
     EXPECT_EQ(width(2, 0, 0), 17);
@@ -322,19 +331,19 @@ TEST_F(FontTabTest, NewAsksOnlyAfterAMouseEditAndKeepsTheWidth) {
     FontTab& t = tab(0);
     writeGlyph(*state, 0, 0, 0, randomGlyph(0, 3));
     *glyphWidthByte(*state, 0, 0, 0) = 6;
-    t.sbNew->click();
+    fontControl<QAbstractButton>(t, "sbNew")->click();
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(current(0).row, GlyphRows{}.row);
     EXPECT_EQ(width(0, 0, 0), 6);
 
     mouseAt(t, kLeft, 1, 1);
     prompts.answers = {false};
-    t.sbNew->click();
+    fontControl<QAbstractButton>(t, "sbNew")->click();
     EXPECT_EQ(prompts.questions, QStringList{kClearQuestion});
     EXPECT_EQ(current(0).row[1], 0x40u);
     EXPECT_TRUE(state->EditedFont8);
 
-    t.sbNew->click();  // Yes
+    fontControl<QAbstractButton>(t, "sbNew")->click();  // Yes
     EXPECT_EQ(current(0).row[1], 0u);
     EXPECT_FALSE(state->EditedFont8);
     EXPECT_FALSE(shownLit(t, 1, 1));
@@ -345,25 +354,25 @@ TEST_F(FontTabTest, ClipboardsAreOnePerSizeAcrossBanksAndModes) {
     GlyphRows copied = randomGlyph(1, 21);
     copied.row[0] = 0;  // so the mouse edit below makes a difference
     writeGlyph(*state, 1, 0, 0, copied);
-    t16.sbCopy->click();
+    fontControl<QAbstractButton>(t16, "sbCopy")->click();
     writeGlyph(*state, 1, 0, 0, GlyphRows{16});  // the clipboard is a copy, not a view
 
     select(1, 3, 11);  // bank 2, glyph 10
-    t16.sbPaste->click();
+    fontControl<QAbstractButton>(t16, "sbPaste")->click();
     EXPECT_EQ(glyph(1, 2, 10), copied);
 
-    state->VornColor = kModeMono;
-    t16.sbPaste->click();
+    state->setColorMode(kModeMono);
+    fontControl<QAbstractButton>(t16, "sbPaste")->click();
     EXPECT_EQ(readGlyph(*state, 1, 2, 10), copied) << "the mono image";
 
     mouseAt(t16, kLeft, 0, 0);
     prompts.answers = {false};
-    t16.sbPaste->click();
+    fontControl<QAbstractButton>(t16, "sbPaste")->click();
     EXPECT_EQ(prompts.questions, QStringList{kPasteQuestion});
     EXPECT_NE(readGlyph(*state, 1, 2, 10), copied);
 
-    tab(0).sbPaste->click();
-    tab(3).sbPaste->click();
+    fontControl<QAbstractButton>(tab(0), "sbPaste")->click();
+    fontControl<QAbstractButton>(tab(3), "sbPaste")->click();
     EXPECT_EQ(prompts.reports, QStringList({kEmptyClipboard, kEmptyClipboard}));
 }
 
@@ -394,7 +403,7 @@ TEST_F(FontTabTest, PreviewShowsTheGlyphWithoutTheGrid) {
 
 TEST_F(FontTabTest, WidthBoxStoresAtOnceAndTheNextEditReplacesIt) {
     FontTab& t = tab(1);
-    t.edWidth->setValue(11);
+    fontControl<QSpinBox>(t, "edWidth")->setValue(11);
     EXPECT_EQ(width(1, 0, 0), 11);
     EXPECT_EQ(t.picture().pixel(11 * 28, 3), qRgb(128, 0, 0));
     mouseAt(t, kLeft, 2, 2);
@@ -402,7 +411,7 @@ TEST_F(FontTabTest, WidthBoxStoresAtOnceAndTheNextEditReplacesIt) {
 
     // Line moves only the green bar.
     const QByteArray image = bytesOf(activeImageBytes(*state));
-    t.edLine->setValue(2);
+    fontControl<QSpinBox>(t, "edLine")->setValue(2);
     EXPECT_EQ(t.picture().pixel(100, 56), qRgb(0, 128, 0));
     EXPECT_EQ(t.picture().pixel(100, 13 * 28), qRgb(192, 192, 192));
     EXPECT_EQ(bytesOf(activeImageBytes(*state)), image);
@@ -410,23 +419,23 @@ TEST_F(FontTabTest, WidthBoxStoresAtOnceAndTheNextEditReplacesIt) {
 
 TEST_F(FontTabTest, HeightOutsideTheRangeIsWrittenBackOnlyWhenTheBoxChanges) {
     FontTab& t = tab(0);
-    t.seHeight->setValue(6);
+    heightBox(t)->setValue(6);
     EXPECT_EQ(state->flashcolor.font8[0].sizeY, 6);
     EXPECT_FALSE(state->EditedFont8);
 
     state->flashcolor.font8[0].sizeY = 0;
     tabs->RefreshHeightFont();
-    EXPECT_EQ(t.seHeight->value(), 4);
+    EXPECT_EQ(heightBox(t)->value(), 4);
     EXPECT_EQ(state->flashcolor.font8[0].sizeY, 4) << "the box changed from 6 to 4";
 
     state->flashcolor.font8[0].sizeY = 0;
     tabs->RefreshHeightFont();
-    EXPECT_EQ(t.seHeight->value(), 4);
+    EXPECT_EQ(heightBox(t)->value(), 4);
     EXPECT_EQ(state->flashcolor.font8[0].sizeY, 0) << "the box already showed 4";
 
     state->flashcolor.font64[0].sizeY = 200;
     tab(2).DrawFont();  // any DrawFont ends with all four boxes
-    EXPECT_EQ(tab(3).seHeight->value(), 64);
+    EXPECT_EQ(heightBox(tab(3))->value(), 64);
     EXPECT_EQ(state->flashcolor.font64[0].sizeY, 200) << "64 shown already";
 }
 
@@ -439,23 +448,23 @@ TEST_F(FontTabTest, SelectingCellThreeSixtySixOfTheEightGrid) {
     g.row[3] = 0x10;
     writeGlyph(*state, 0, 2, 65, g);
     *glyphWidthByte(*state, 0, 2, 65) = 9;
-    t.edWidth->setValue(3);
+    fontControl<QSpinBox>(t, "edWidth")->setValue(3);
     const std::uint8_t widthOfGlyph0 = width(0, 0, 0);
 
     select(0, 3, 66);
     EXPECT_EQ(sel.EditFontBank[0], 2);
     EXPECT_EQ(sel.EditFont[0], 65);
-    EXPECT_EQ(t.rgFontButtons->checkedId(), 2);
-    EXPECT_EQ(t.rgFontButtons->checkedButton()->text(), "Bank 3");
-    EXPECT_EQ(t.gbFontEditor->title(), "Font Editor - bank 2");
-    EXPECT_EQ(t.lASCII->text(), "A");
+    EXPECT_EQ(fontControl<QButtonGroup>(t, "rgFontButtons")->checkedId(), 2);
+    EXPECT_EQ(fontControl<QButtonGroup>(t, "rgFontButtons")->checkedButton()->text(), "Bank 3");
+    EXPECT_EQ(fontControl<QGroupBox>(t, "gbFontEditor")->title(), "Font Editor - bank 2");
+    EXPECT_EQ(fontControl<QLabel>(t, "lASCII")->text(), "A");
     EXPECT_TRUE(shownLit(t, 3, 3));
     // Width N + 1 shows as N, and the box's change stores N.
-    EXPECT_EQ(t.edWidth->value(), 8);
+    EXPECT_EQ(fontControl<QSpinBox>(t, "edWidth")->value(), 8);
     EXPECT_EQ(width(0, 2, 65), 8);
     EXPECT_EQ(width(0, 0, 0), widthOfGlyph0) << "the radio's handler ran with the old glyph but stored nothing";
-    EXPECT_EQ(t.sgF->currentRow(), 65);
-    EXPECT_EQ(t.sgF->currentColumn(), 2);
+    EXPECT_EQ(fontControl<QTableWidget>(t, "sgF")->currentRow(), 65);
+    EXPECT_EQ(fontControl<QTableWidget>(t, "sgF")->currentColumn(), 2);
 }
 
 TEST_F(FontTabTest, TheRadioChangesTheBankButNotTheGridOrTheWidthBox) {
@@ -463,15 +472,15 @@ TEST_F(FontTabTest, TheRadioChangesTheBankButNotTheGridOrTheWidthBox) {
     select(1, 1, 66);
     writeGlyph(*state, 1, 1, 65, randomGlyph(1, 5));
     *glyphWidthByte(*state, 1, 1, 65) = 12;
-    const int widthShown = t.edWidth->value();
+    const int widthShown = fontControl<QSpinBox>(t, "edWidth")->value();
 
-    t.rgFontButtons->button(1)->click();
+    fontControl<QButtonGroup>(t, "rgFontButtons")->button(1)->click();
     EXPECT_EQ(sel.EditFontBank[1], 1);
     EXPECT_EQ(sel.EditFont[1], 65);
-    EXPECT_EQ(t.gbFontEditor->title(), "Font Editor - bank 1");
-    EXPECT_EQ(t.sgF->currentColumn(), 0);
-    EXPECT_EQ(t.sgF->currentRow(), 65);
-    EXPECT_EQ(t.edWidth->value(), widthShown);
+    EXPECT_EQ(fontControl<QGroupBox>(t, "gbFontEditor")->title(), "Font Editor - bank 1");
+    EXPECT_EQ(fontControl<QTableWidget>(t, "sgF")->currentColumn(), 0);
+    EXPECT_EQ(fontControl<QTableWidget>(t, "sgF")->currentRow(), 65);
+    EXPECT_EQ(fontControl<QSpinBox>(t, "edWidth")->value(), widthShown);
     const GlyphRows g = glyph(1, 1, 65);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) EXPECT_EQ(shownLit(t, x, y), bool((g.row[y] >> (15 - x)) & 1u));
@@ -483,16 +492,17 @@ TEST_F(FontTabTest, ClickOnTheCurrentCellAfterTheRadioSelectsItsBankAgain) {
     select(1, 1, 66);
     writeGlyph(*state, 1, 0, 65, randomGlyph(1, 7));
     *glyphWidthByte(*state, 1, 0, 65) = 5;
-    t.rgFontButtons->button(2)->click();
+    fontControl<QButtonGroup>(t, "rgFontButtons")->button(2)->click();
     ASSERT_EQ(sel.EditFontBank[1], 2);
 
-    const QRect cell = t.sgF->visualRect(t.sgF->currentIndex());
-    QTest::mouseClick(t.sgF->viewport(), Qt::LeftButton, {}, cell.center());
+    QTableWidget* sgF = fontControl<QTableWidget>(t, "sgF");
+    const QRect cell = sgF->visualRect(sgF->currentIndex());
+    QTest::mouseClick(sgF->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(sel.EditFontBank[1], 0);
     EXPECT_EQ(sel.EditFont[1], 65);
-    EXPECT_EQ(t.rgFontButtons->checkedId(), 0);
-    EXPECT_EQ(t.gbFontEditor->title(), "Font Editor - bank 0");
-    EXPECT_EQ(t.edWidth->value(), 5);
+    EXPECT_EQ(fontControl<QButtonGroup>(t, "rgFontButtons")->checkedId(), 0);
+    EXPECT_EQ(fontControl<QGroupBox>(t, "gbFontEditor")->title(), "Font Editor - bank 0");
+    EXPECT_EQ(fontControl<QSpinBox>(t, "edWidth")->value(), 5);
     const GlyphRows g = glyph(1, 0, 65);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) EXPECT_EQ(shownLit(t, x, y), bool((g.row[y] >> (15 - x)) & 1u));
@@ -537,7 +547,7 @@ TEST_F(FontTabTest, OpenFontBankReplacesTheLeadingBytesAndClearsTheFlag) {
     const QByteArray before = bytesOf(activeBankBytes(*state, 1, 2));
     QByteArray file(100, char(0x01));  // glyph widths 1, sizeY 1
     prompts.files = {fileWith(path(QStringLiteral("a.f16")), file)};
-    t.sbOpenFont->click();
+    fontControl<QAbstractButton>(t, "sbOpenFont")->click();
     EXPECT_EQ(prompts.questions, QStringList{kLoadQuestion});
     EXPECT_FALSE(state->EditedFont16);
     const QByteArray after = bytesOf(activeBankBytes(*state, 1, 2));
@@ -554,7 +564,7 @@ TEST_F(FontTabTest, OpenFontBankReplacesTheLeadingBytesAndClearsTheFlag) {
     EXPECT_TRUE(d.proposedName.isEmpty());
 
     // The dialog keeps the last chosen name.
-    t.sbOpenFont->click();
+    fontControl<QAbstractButton>(t, "sbOpenFont")->click();
     EXPECT_EQ(prompts.dialogs[1].proposedName, path(QStringLiteral("a.f16")));
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
@@ -564,12 +574,12 @@ TEST_F(FontTabTest, NoToTheLoadQuestionRedrawsNothingButCancelRedraws) {
     mouseAt(t, kLeft, 10, 10);
     writeGlyph(*state, 3, 0, 0, GlyphRows{64});  // the record changes behind the editor's back
     prompts.answers = {false};
-    t.sbLoadAllFont->click();
+    fontControl<QAbstractButton>(t, "sbLoadAllFont")->click();
     EXPECT_TRUE(prompts.dialogs.isEmpty());
     EXPECT_TRUE(shownLit(t, 10, 10)) << "nothing redrawn";
     EXPECT_TRUE(state->EditedFont64);
 
-    t.sbOpenFont->click();  // Yes, then Cancel
+    fontControl<QAbstractButton>(t, "sbOpenFont")->click();  // Yes, then Cancel
     EXPECT_EQ(prompts.dialogs.size(), 1);
     EXPECT_FALSE(shownLit(t, 10, 10)) << "redrawn from the record";
     EXPECT_TRUE(state->EditedFont64) << "nothing was loaded";
@@ -581,7 +591,7 @@ TEST_F(FontTabTest, OpenAllBanksFillsBanksInOrderFromAShortFile) {
     const QByteArray bank3 = bytesOf(activeBankBytes(*state, 1, 3));
     const QByteArray bank2 = bytesOf(activeBankBytes(*state, 1, 2));
     prompts.files = {fileWith(path(QStringLiteral("x.afb16")), file)};
-    t.sbLoadAllFont->click();
+    fontControl<QAbstractButton>(t, "sbLoadAllFont")->click();
     EXPECT_EQ(prompts.dialogs[0].filter, "All font 16 bank file (*.afb16)|*.afb16|All files (*.*)|*.*");
     EXPECT_EQ(prompts.dialogs[0].defaultExt, "*.afb16");
     EXPECT_EQ(bytesOf(activeBankArrayBytes(*state, 1)).left(file.size()), file);
@@ -611,7 +621,7 @@ TEST_F(FontTabTest, SaveFontBankWritesTheRecordAndReportsItsOwnBank) {
         const QString p = path(QLatin1String(c.file));
         prompts.files = {p};
         prompts.reports.clear();
-        t.sbSaveFont->click();
+        fontControl<QAbstractButton>(t, "sbSaveFont")->click();
         EXPECT_EQ(readAll(p), bytesOf(activeBankBytes(*state, c.si, c.ACol - 1))) << c.file;
         EXPECT_EQ(prompts.reports, QStringList{QLatin1String(c.message) + dir.path()});
         EXPECT_FALSE((*state).*kEditedFont[c.si]);
@@ -631,7 +641,7 @@ TEST_F(FontTabTest, SaveAllBanksWritesTheArrayWithTheFilterAsItStands) {
     FontTab& t = tab(0);
     const QString p = path(QStringLiteral("all.afb08"));
     prompts.files = {p};
-    t.sbSaveAllFont->click();
+    fontControl<QAbstractButton>(t, "sbSaveAllFont")->click();
     EXPECT_EQ(readAll(p).size(), 24608);
     EXPECT_EQ(readAll(p), bytesOf(activeBankArrayBytes(*state, 0)));
     EXPECT_EQ(prompts.reports, QStringList{"All font bank saved to file all.afb08, localized in " + dir.path()});
@@ -639,7 +649,7 @@ TEST_F(FontTabTest, SaveAllBanksWritesTheArrayWithTheFilterAsItStands) {
     EXPECT_EQ(prompts.dialogs[0].defaultExt, "*.afb08");
 
     prompts.files = {path(QStringLiteral("all.afb64"))};
-    tab(3).sbSaveAllFont->click();
+    fontControl<QAbstractButton>(tab(3), "sbSaveAllFont")->click();
     EXPECT_EQ(readAll(path(QStringLiteral("all.afb64"))).size(), 264208);
     EXPECT_EQ(prompts.dialogs[1].filter, "All font bank 64 file (*.afb64)|*.afb64|All files (*.*)|*.*");
 }
@@ -652,8 +662,8 @@ TEST_F(FontTabTest, FailedSaveKeepsTheFlagAndTheOldFile) {
     const QString old = path(QString(248, QLatin1Char('f')) + QStringLiteral(".f32"));
     fileWith(old, QByteArray("old contents"));
     prompts.files = {old, old};
-    t.sbSaveFont->click();
-    t.sbSaveAllFont->click();
+    fontControl<QAbstractButton>(t, "sbSaveFont")->click();
+    fontControl<QAbstractButton>(t, "sbSaveAllFont")->click();
     ASSERT_EQ(prompts.errors.size(), 2);
     EXPECT_TRUE(prompts.errors[0].contains(old));
     EXPECT_TRUE(prompts.reports.isEmpty()) << "never reported as saved";
@@ -666,8 +676,8 @@ TEST_F(FontTabTest, FailedReadChangesNothingAndKeepsTheFlag) {
     mouseAt(t, kLeft, 4, 4);
     const QByteArray image = bytesOf(activeImageBytes(*state));
     prompts.files = {path(QStringLiteral("missing.f08")), dir.path()};
-    t.sbOpenFont->click();
-    t.sbLoadAllFont->click();
+    fontControl<QAbstractButton>(t, "sbOpenFont")->click();
+    fontControl<QAbstractButton>(t, "sbLoadAllFont")->click();
     ASSERT_EQ(prompts.errors.size(), 2);
     EXPECT_TRUE(prompts.errors[0].contains(QStringLiteral("missing.f08")));
     EXPECT_EQ(bytesOf(activeImageBytes(*state)), image);
@@ -680,8 +690,8 @@ TEST_F(FontTabTest, KeyboardAndImportButtonsWaitForTheirHandlers) {
     int keyboards = 0;
     tabs->setKeyboard([&] { ++keyboards; });
     for (FontTab* t : tabs->tabs()) {
-        EXPECT_TRUE(t->bFont->isEnabled());
-        t->bFont->click();
+        EXPECT_TRUE(fontControl<QAbstractButton>(*t, "bFont")->isEnabled());
+        fontControl<QAbstractButton>(*t, "bFont")->click();
     }
     EXPECT_EQ(keyboards, 4);
 
@@ -696,11 +706,11 @@ TEST_F(FontTabTest, KeyboardAndImportButtonsWaitForTheirHandlers) {
         applyWidthRule(*state, into.sizeIndex(), into.bank(), 200);
         into.sgFRepaint();
     });
-    EXPECT_TRUE(t.sbImportFont->isEnabled());
-    EXPECT_FALSE(tab(1).sbImportFont->isEnabled());
-    t.sbImportFont->click();
+    EXPECT_TRUE(fontControl<QAbstractButton>(t, "sbImportFont")->isEnabled());
+    EXPECT_FALSE(fontControl<QAbstractButton>(tab(1), "sbImportFont")->isEnabled());
+    fontControl<QAbstractButton>(t, "sbImportFont")->click();
     EXPECT_EQ(importedInto, &t);
     EXPECT_EQ(width(2, 0, 200), 33);
     t.setImportFont({});
-    EXPECT_FALSE(t.sbImportFont->isEnabled());
+    EXPECT_FALSE(fontControl<QAbstractButton>(t, "sbImportFont")->isEnabled());
 }

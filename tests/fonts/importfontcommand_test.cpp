@@ -4,6 +4,7 @@
 #include "editors/modal.h"
 #include "fonts/fontbank.h"
 #include "fonts/formimportfont.h"
+#include "support/fontcontrols.h"
 #include "support/heldwork.h"
 #include "support/newimages.h"
 #include "support/scriptedprompts.h"
@@ -24,6 +25,7 @@
 #include <functional>
 
 using namespace vorn;
+using vorn::test::fontControl;
 using vorn::test::onNextModal;
 
 namespace {
@@ -32,6 +34,7 @@ struct ImportFontCommandTest : ::testing::Test {
     test::ScriptedPrompts prompts;
     TFormImportFont dlg{prompts};
     std::unique_ptr<FlashState> s = test::newImages(kModeColor);
+    EditorHooks hooks{*s};
     FontSelection sel;
     std::array<bool, 4> early{};
 
@@ -41,7 +44,7 @@ struct ImportFontCommandTest : ::testing::Test {
             if (act) act(*d);
             (ok ? d->bOK : d->bCancel)->click();
         });
-        return sbImportFontClick(*s, sel, si, dlg, early[std::size_t(si)]);
+        return sbImportFontClick(hooks, sel, si, dlg, early[std::size_t(si)]);
     }
     static void select(TFormImportFont& d, int code) { d.sg->setCurrentCell(1, code); }
 };
@@ -97,7 +100,7 @@ TEST_F(ImportFontCommandTest, CancelOrCloseLeavesTheBankEvenAfterAnEarlierOk) {
         d->adjustButton(QStringLiteral("bAllNeg"))->click();
         d->close();
     });
-    EXPECT_FALSE(sbImportFontClick(*s, sel, 0, dlg, early[0]));
+    EXPECT_FALSE(sbImportFontClick(hooks, sel, 0, dlg, early[0]));
     EXPECT_EQ(bankBytes(s->flashcolor.font8[0]), after);
 }
 
@@ -135,16 +138,16 @@ TEST_F(ImportFontCommandTest, ThroughTheMainWindowATabChangeBringsThePresetBack)
     {
         TMainForm main(*s, prompts);
         ASSERT_NE(&main.dialogs().FormImportFont, nullptr);
-        TFormImportFont& d = main.dialogs().FormImportFont;
+        const FontTab& tab8 = *main.findChild<FontTab*>(QStringLiteral("FontTab8"));
         auto importWith = [&](bool ok, std::function<void(TFormImportFont&)> act) {
             onNextModal<TFormImportFont>([ok, act](TFormImportFont* f) {
                 act(*f);
                 (ok ? f->bOK : f->bCancel)->click();
             });
-            return sbImportFontClick(*s, sel, 0, d, main.ImportEarly8);
+            fontControl<QAbstractButton>(tab8, "sbImportFont")->click();
         };
         importWith(true, [](TFormImportFont& f) { f.adjustButton(QStringLiteral("bAllStepDown"))->click(); });
-        EXPECT_TRUE(main.ImportEarly8);
+        EXPECT_TRUE(main.importEarly(0));
         sfont seen;
         importWith(false, [&](TFormImportFont& f) { seen = f.model().Fonty[9]; });
         EXPECT_EQ(seen.PosY, 0);
@@ -158,7 +161,7 @@ TEST_F(ImportFontCommandTest, ThroughTheMainWindowATabChangeBringsThePresetBack)
 }
 
 TEST_F(ImportFontCommandTest, EverySizeFillsItsBankInTheActiveMode) {
-    s->VornColor = kModeDual;
+    s->setColorMode(kModeDual);
     for (int si = 0; si < 4; ++si) {
         sel.EditFontBank[std::size_t(si)] = kFontSizes[si].banks - 1;
         ASSERT_TRUE(run(si, true)) << si;
@@ -168,7 +171,7 @@ TEST_F(ImportFontCommandTest, EverySizeFillsItsBankInTheActiveMode) {
     EXPECT_GT(s->flashDual.font16[3].width[W], 8);
     EXPECT_NE(s->flashDual.font64[1].data[M][30], 0u);
     EXPECT_EQ(s->flashcolor.font64[1].data[M][30], 0u);
-    EXPECT_FALSE(sbImportFontClick(*s, sel, 4, dlg, early[0]));  // no such size: nothing shown
+    EXPECT_FALSE(sbImportFontClick(hooks, sel, 4, dlg, early[0]));  // no such size: nothing shown
 }
 
 TEST_F(ImportFontCommandTest, ACancelledOpeningRenderingLeavesBankDialogAndPresetAsTheyWere) {
@@ -186,7 +189,7 @@ TEST_F(ImportFontCommandTest, ACancelledOpeningRenderingLeavesBankDialogAndPrese
     watch.start();
     test::HeldWork hold;
     hold.onDialog(test::HeldWork::pressCancel);
-    EXPECT_FALSE(sbImportFontClick(*s, sel, 3, dlg, early[3]));
+    EXPECT_FALSE(sbImportFontClick(hooks, sel, 3, dlg, early[3]));
     EXPECT_EQ(hold.dialogs, 1);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(early[3]);

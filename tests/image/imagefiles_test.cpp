@@ -23,11 +23,11 @@ void writeBytes(const QString& path, qsizetype n, char fill = 'x') {
 }  // namespace
 
 TEST(ImageFileNames, ProposedNamesFollowTheLastFile) {
-    EXPECT_EQ(proposedOpenName(QString(), 0), "FlashVORN.fvfm");
-    EXPECT_EQ(proposedOpenName(QString(), 1), "FlashVORN.fvfd");
-    EXPECT_EQ(proposedOpenName(QString(), 2), "FlashVORN.fvfc");
+    EXPECT_EQ(proposedOpenName(QString(), kModeMono), "FlashVORN.fvfm");
+    EXPECT_EQ(proposedOpenName(QString(), kModeDual), "FlashVORN.fvfd");
+    EXPECT_EQ(proposedOpenName(QString(), kModeColor), "FlashVORN.fvfc");
     EXPECT_EQ(proposedSaveName(QString()), "FlashVORN");
-    EXPECT_EQ(proposedOpenName(QStringLiteral("/x/a.fvfm"), 0), "a.fvfm.fvfm");
+    EXPECT_EQ(proposedOpenName(QStringLiteral("/x/a.fvfm"), kModeMono), "a.fvfm.fvfm");
     EXPECT_EQ(proposedSaveName(QStringLiteral("/x/a.fvfm")), "a.fvfm");
 }
 
@@ -37,10 +37,10 @@ TEST(ImageFileNames, ReportNamesFileAndFolder) {
 }
 
 TEST(ImageFileNames, KindsPerMode) {
-    EXPECT_EQ(imageFileKind(1).filter, "FLASH VORN File Dual(*.fvfd)|*.fvfd|All files (*.*)|*.*");
-    EXPECT_EQ(imageFileKind(1).openTitle, "Open flash in dual color mode as file");
-    EXPECT_EQ(imageFileKind(2).saveTitle, "Save flash in color mode as file");
-    EXPECT_EQ(imageFileKind(0).defaultExt, "*.fvfm");
+    EXPECT_EQ(imageFileKind(kModeDual).filter, "FLASH VORN File Dual(*.fvfd)|*.fvfd|All files (*.*)|*.*");
+    EXPECT_EQ(imageFileKind(kModeDual).openTitle, "Open flash in dual color mode as file");
+    EXPECT_EQ(imageFileKind(kModeColor).saveTitle, "Save flash in color mode as file");
+    EXPECT_EQ(imageFileKind(kModeMono).defaultExt, "*.fvfm");
 }
 
 TEST(ImageFileIo, ReadAcceptsOnlyTheExactSize) {

@@ -30,7 +30,7 @@ TEST(NewImage, MonoImageBeginsWithHeaderAndEmptyEffect) {
 
 TEST(NewImage, HeadersColourModesAndMask) {
     auto s = test::newImages();
-    EXPECT_EQ(s->VornColor, kModeColor);
+    EXPECT_EQ(s->colorMode(), kModeColor);
     EXPECT_EQ(s->flashMono.Color, 0);
     EXPECT_EQ(s->flashDual.Color, 1);
     EXPECT_EQ(s->flashcolor.Color, 2);
@@ -88,7 +88,7 @@ TEST(NewImage, ResetLeavesWhatItMustNotTouch) {
     EXPECT_EQ(s->flashDual.pad929764[3], 8);
     EXPECT_EQ(s->flashDual.font64[1].data[200][63], 0u);
     EXPECT_EQ(s->flashMono.logo[0].data[0], 0x55);  // other images untouched
-    EXPECT_EQ(s->VornColor, kModeDual);
+    EXPECT_EQ(s->colorMode(), kModeDual);
 }
 
 TEST(NewImage, EveryBankGetsSizesAndKeyTables) {

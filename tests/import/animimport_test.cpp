@@ -128,7 +128,7 @@ TEST(AnimImport, RangeTwoToFourWritesTheWholeSlotInEveryMode) {
         int green, blue, yellow;  // planes lit by each imported colour
     };
     for (const Case& c : {Case{kModeMono, 1, 0, 1}, Case{kModeDual, 2, 0, 3}, Case{kModeColor, 2, 4, 3}}) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(storedMode(c.mode));
         auto s = newImages(c.mode);
         auto gif = fiveColours();
         const int nr = 3, all = c.mode == kModeMono ? 1 : c.mode == kModeDual ? 3 : 7;
@@ -208,13 +208,13 @@ TEST(AnimImport, RefusalsLeaveTheImageAsItWas) {
     const AnimImportSettings ok = settings(QRect(0, 0, 64, 32), QSize(64, 32));
     struct Case {
         const char* name;
-        std::int32_t mode;
+        ColorMode mode;
         int nr;
         AnimRange range;
         AnimImportSettings st;
     };
     const std::vector<Case> cases{
-        {"mode 3", 3, 0, AnimRange::whole(5), ok},
+        {"mode 3", ColorMode{3}, 0, AnimRange::whole(5), ok},
         {"slot -1", kModeColor, -1, AnimRange::whole(5), ok},
         {"colour slot 10", kModeColor, 10, AnimRange::whole(5), ok},
         {"one frame", kModeMono, 0, AnimRange{5, 3, 3}, ok},
@@ -226,7 +226,7 @@ TEST(AnimImport, RefusalsLeaveTheImageAsItWas) {
     auto s = newImages(kModeColor);
     const auto before = std::make_unique<FlashState>(*s);
     for (const Case& c : cases) {
-        s->VornColor = c.mode;
+        s->VornColor = storedMode(c.mode);
         EXPECT_FALSE(ImportAnimation(*gif, c.range, c.st, *s, c.nr)) << c.name;
         EXPECT_EQ(std::memcmp(&s->flashMono, &before->flashMono, sizeof(sflashMono)), 0) << c.name;
         EXPECT_EQ(std::memcmp(&s->flashDual, &before->flashDual, sizeof(sflashDual)), 0) << c.name;

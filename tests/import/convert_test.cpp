@@ -228,7 +228,7 @@ TEST(Convert, FastPathMatchesTheBoxWalk) {
 
 TEST(Convert, PipelinesWithoutDithering) {
     struct Case {
-        std::int32_t mode;
+        ColorMode mode;
         TColor in;
         TColor expected;
     } cases[] = {
@@ -245,7 +245,7 @@ TEST(Convert, PipelinesWithoutDithering) {
     for (const Case& c : cases)
         EXPECT_EQ(pixelsOf(ConvertImportToDest(uniform(3, 2, c.in), QSize(2, 1), 100, false, c.mode, kDualMask)),
                   std::vector<TColor>(2, c.expected))
-            << c.mode << " " << std::hex << c.in;
+            << storedMode(c.mode) << " " << std::hex << c.in;
 }
 
 TEST(Convert, PipelinesWithDithering) {
@@ -270,7 +270,7 @@ TEST(Convert, PipelinesWithDithering) {
 
 TEST(Convert, DestinationInPlace) {
     QImage dest = uniform(3, 2, kRed);
-    ConvertImportToDest(uniform(6, 4, kWhite), dest, 100, false, 7, kDualMask);  // unknown mode
+    ConvertImportToDest(uniform(6, 4, kWhite), dest, 100, false, ColorMode{7}, kDualMask);  // unknown mode
     EXPECT_EQ(pixelsOf(dest), pixelsOf(uniform(3, 2, kRed)));
     ConvertImportToDest(uniform(6, 4, kWhite), dest, 100, true, kModeMono, kDualMask);
     EXPECT_EQ(dest.format(), kBitmapFormat);

@@ -14,6 +14,7 @@
 #include "import/viewfit.h"
 #include "interfaces/prompts.h"
 #include "picturebytes.h"
+#include "support/controls.h"
 #include "support/newimages.h"
 #include "support/mainwindow.h"
 #include "support/heldwork.h"
@@ -55,7 +56,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<FlashState> state = newImages(kModeColor);
     ScriptedPrompts prompts;
-    std::unique_ptr<TFormImport> form = std::make_unique<TFormImport>(*state, prompts, dir.path());
+    EditorHooks hooks{*state};
+    std::unique_ptr<TFormImport> form = std::make_unique<TFormImport>(hooks, prompts, dir.path());
 
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
@@ -78,7 +80,7 @@ protected:
     }
     QImage expected(const QImage& source) const {
         return ConvertImportToDest(source, QSize(form->sbWidth->value(), form->sbHeight->value()),
-                                   form->sbBright->value(), form->cbDither->isChecked(), state->VornColor,
+                                   form->sbBright->value(), form->cbDither->isChecked(), *state->colorMode(),
                                    state->VornMask);
     }
     struct Labels {
@@ -290,7 +292,7 @@ TEST_F(FormImportTest, APictureCutBetweenTheChoiceAndTheLoadOrDuringItNeverFault
     EXPECT_EQ(form->source(), decodePicture(jpeg).value().picture);  // as the file was read
 
     CuttingPrompts cutting(prompts);
-    TFormImport cutForm(*state, cutting, dir.path());
+    TFormImport cutForm(hooks, cutting, dir.path());
     const QString atChoice = file(QStringLiteral("choice.png"), encoded(photo(200, 100), "png"));
     prompts.files.push_back(atChoice);
     cutForm.btnImportPicture->click();
@@ -413,7 +415,7 @@ TEST_F(FormImportTest, DitheringIsKeptBetweenOpeningsAndTheBrightnessIsNot) {
 }
 
 TEST_F(FormImportTest, BothImportDialogsShowTheOpeningHintWholeAtTheirDesignSize) {
-    TFormImportAnim gifDialog(*state, prompts);
+    TFormImportAnim gifDialog(hooks, prompts);
     struct Case {
         const char* dialog;
         QSize size;
@@ -452,8 +454,8 @@ TEST_F(PictureImportThroughTheTabs, TheImportedLogoIsWhatSaveFlashAsWrites) {
     LogoTab& logo = *child<LogoTab>("LogoTab");
     ASSERT_NE(&form().dialogs().FormImport, nullptr);
     EXPECT_EQ(form().dialogs().FormImport.parent(), &form());
-    ASSERT_TRUE(logo.btnImportPicture->isEnabled());
-    EXPECT_TRUE(child<AnimTab>("AnimTab")->btnImportPicture->isEnabled());
+    ASSERT_TRUE(control<QPushButton>(logo, "btnImportPicture")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(*child<AnimTab>("AnimTab"), "btnAnimImport")->isEnabled());
 
     const QByteArray jpeg = encoded(photo(640, 480), "jpeg", 90);
     const QString picture = home.filePath(QStringLiteral("photo.jpg"));
@@ -469,8 +471,8 @@ TEST_F(PictureImportThroughTheTabs, TheImportedLogoIsWhatSaveFlashAsWrites) {
         f->cbDither->click();  // off
         f->btnOK->click();
     });
-    logo.btnImportPicture->click();
-    logo.syncTimer->stop();
+    control<QPushButton>(logo, "btnImportPicture")->click();
+    control<QTimer>(logo, "LogoTimer")->stop();
 
     const QString saved = home.filePath(QStringLiteral("logo.fvfc"));
     script.files.push_back(saved);
@@ -509,11 +511,11 @@ TEST_F(PictureImportThroughTheTabs, AFrameImportStoresTheTopLeftOfTheConvertedPi
         f->sbHeight->setValue(50);
         f->btnOK->click();
     });
-    anim.btnImportPicture->click();
-    anim.syncTimer->stop();
+    control<QPushButton>(anim, "btnAnimImport")->click();
+    control<QTimer>(anim, "AnimTimer")->stop();
 
-    EXPECT_EQ(anim.sbWidth->value(), 64);
-    EXPECT_EQ(anim.sbHeight->value(), 32);
+    EXPECT_EQ(control<QScrollBar>(anim, "sbWidthAnim")->value(), 64);
+    EXPECT_EQ(control<QScrollBar>(anim, "sbHeightAnim")->value(), 32);
     const QImage converted =
         ConvertImportToDest(decodePicture(png).value().picture, QSize(100, 50), 100, true, kModeColor, s->VornMask);
     QImage stored;
@@ -524,7 +526,7 @@ TEST_F(PictureImportThroughTheTabs, AFrameImportStoresTheTopLeftOfTheConvertedPi
 
 TEST_F(FormImportTest, ALoadShownWithProgressGivesWhatALoadAtOnceGives) {
     const QString path = file(QStringLiteral("photo.jpg"), encoded(photo(300, 200), "jpeg"));
-    TFormImport atOnce(*state, prompts, dir.path());
+    TFormImport atOnce(hooks, prompts, dir.path());
     prompts.files.push_back(path);
     atOnce.btnImportPicture->click();
 

@@ -10,6 +10,7 @@
 #include "import/convert.h"
 #include "import/cropview.h"
 #include "pictures.h"
+#include "support/controls.h"
 #include "support/filebytes.h"
 #include "support/heldwork.h"
 #include "support/mainwindow.h"
@@ -116,7 +117,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<FlashState> state = newImages(kModeColor);
     ScriptedPrompts prompts{ScriptedPrompts::Mode::Strict};
-    std::unique_ptr<TFormImportAnim> form = std::make_unique<TFormImportAnim>(*state, prompts);
+    EditorHooks hooks{*state};
+    std::unique_ptr<TFormImportAnim> form = std::make_unique<TFormImportAnim>(hooks, prompts);
 
     QString file(const QString& name, const Bytes& bytes) {
         const QString path = dir.filePath(name);
@@ -142,7 +144,7 @@ protected:
     }
     QImage expectedDest(const QImage& source) const {
         return ConvertImportToDest(source, QSize(form->sbWidth->value(), form->sbHeight->value()),
-                                   form->sbBright->value(), form->cbDither->isChecked(), state->VornColor,
+                                   form->sbBright->value(), form->cbDither->isChecked(), *state->colorMode(),
                                    state->VornMask);
     }
     // What the dialog shows about the loaded animation.
@@ -597,7 +599,7 @@ TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
     AnimTab& anim = *child<AnimTab>("AnimTab");
     ASSERT_NE(&form().dialogs().FormImportAnim, nullptr);
     EXPECT_EQ(form().dialogs().FormImportAnim.parent(), &form());
-    ASSERT_TRUE(anim.btnImportAnimation->isEnabled());
+    ASSERT_TRUE(control<QPushButton>(anim, "btnImportAnimation")->isEnabled());
     s->flashcolor.anim[0].rate = 9;
 
     const Bytes bytes = patternFrames(6, 120, 90);
@@ -613,8 +615,8 @@ TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
         f->sbHeight->setValue(24);
         f->btnOK->click();
     });
-    anim.btnImportAnimation->click();
-    anim.syncTimer->stop();
+    control<QPushButton>(anim, "btnImportAnimation")->click();
+    control<QTimer>(anim, "AnimTimer")->stop();
 
     const QString saved = home.filePath(QStringLiteral("anim.fvfc"));
     script.files.push_back(saved);
@@ -640,11 +642,11 @@ TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
     EXPECT_EQ(slot.rate, 9);
 
     // The tab shows frame 0 of the new slot.
-    EXPECT_EQ(anim.sbFrameCount->value(), 3);
-    EXPECT_EQ(anim.sgFramesAnim->columnCount(), 3);
-    EXPECT_EQ(str(anim.lFrameRate->text()), "9");
-    EXPECT_EQ(anim.sbWidth->value(), 48);
-    EXPECT_EQ(anim.sbHeight->value(), 24);
+    EXPECT_EQ(control<QScrollBar>(anim, "sbFrameCount")->value(), 3);
+    EXPECT_EQ(control<QTableWidget>(anim, "sgFramesAnim")->columnCount(), 3);
+    EXPECT_EQ(str(control<QLabel>(anim, "lFrameRate")->text()), "9");
+    EXPECT_EQ(control<QScrollBar>(anim, "sbWidthAnim")->value(), 48);
+    EXPECT_EQ(control<QScrollBar>(anim, "sbHeightAnim")->value(), 24);
     QImage frame;
     AnimMakeBitmap(*expected, frame, 0, 0);
     EXPECT_EQ(anim.editor().bitmap(), frame);
@@ -653,7 +655,7 @@ TEST_F(AnimationImportThroughTheTab, TheImportedSlotIsWhatSaveFlashAsWrites) {
 TEST_F(FormImportAnimTest, ALoadShownWithProgressGivesWhatALoadAtOnceGives) {
     const Bytes bytes = patternFrames(6, 200, 100);
     const QString path = file(QStringLiteral("six.gif"), bytes);
-    TFormImportAnim atOnce(*state, prompts);
+    TFormImportAnim atOnce(hooks, prompts);
     prompts.files.push_back(path);
     atOnce.btnImportPicture->click();
 

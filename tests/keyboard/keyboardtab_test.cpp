@@ -1,5 +1,6 @@
 #include "keyboard/formkeyboard.h"
 #include "keyboard/keyboardtab.h"
+#include "support/controls.h"
 #include "support/mainwindow.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <iterator>
 
 using namespace vorn;
+using vorn::test::control;
 
 namespace {
 
@@ -34,16 +36,16 @@ TEST_F(KeyboardStartUp, GloskaIsBuiltAndTheKeyboardPageStaysHidden) {
     EXPECT_TRUE(child("tsKeyboard")->isAncestorOf(tab));
     const GloskaTable expected = GloskaDevanagariSet();
     for (int i = 0; i < kGloskaRows; ++i) {
-        EXPECT_EQ(tab->Gloska[std::size_t(i)].key, expected[std::size_t(i)].key);
-        EXPECT_EQ(tab->Gloska[std::size_t(i)].control, expected[std::size_t(i)].control);
-        EXPECT_EQ(tab->Gloska[std::size_t(i)].devanagari, expected[std::size_t(i)].devanagari);
+        EXPECT_EQ(tab->gloska()[std::size_t(i)].key, expected[std::size_t(i)].key);
+        EXPECT_EQ(tab->gloska()[std::size_t(i)].control, expected[std::size_t(i)].control);
+        EXPECT_EQ(tab->gloska()[std::size_t(i)].devanagari, expected[std::size_t(i)].devanagari);
     }
-    EXPECT_EQ(tab->Gloska[59].devanagari, QStringLiteral("\u0937"));
-    const QImage vowel = tab->ImgVowel->pixmap().toImage();
+    EXPECT_EQ(tab->gloska()[59].devanagari, QStringLiteral("\u0937"));
+    const QImage vowel = control<QLabel>(*tab, "ImgVowel")->pixmap().toImage();
     EXPECT_EQ(vowel.size(), QSize(16, 16));
     EXPECT_EQ(vowel.pixelColor(7, 7), QColor(Qt::white));
-    EXPECT_EQ(tab->cbVowel->currentText(), "Fonts 16x16 bank 2");
-    EXPECT_EQ(tab->sgKey->item(0, 0), nullptr);  // the clusters stay out of every grid
+    EXPECT_EQ(control<QComboBox>(*tab, "cbVowel")->currentText(), "Fonts 16x16 bank 2");
+    EXPECT_EQ(control<QTableWidget>(*tab, "sgKey")->item(0, 0), nullptr);  // the clusters stay out of every grid
 
     // Visit every tab a user can reach: nothing of the keyboard page is ever on screen.
     form().show();
@@ -97,25 +99,28 @@ TEST_F(KeyboardStartUp, KeyboardDialogIsCreatedOnceWithTheDevanagariCaps) {
 TEST(KeyboardTab, ClusterButtonCopiesTheWholeTable) {
     KeyboardTab tab;
     tab.Button1Click();
-    EXPECT_EQ(tab.sgKey->rowCount(), 400);
-    EXPECT_EQ(tab.sgKey->columnCount(), kZbitkiColumns);
-    EXPECT_EQ(tab.sgKey->item(8, 0)->text(), QStringLiteral("\u0915\u094D\u0937\u094D\u092E"));
-    EXPECT_EQ(tab.sgKey->item(198, 9)->text(), "y");
-    EXPECT_EQ(tab.sgKey->item(198, 13)->text(), QStringLiteral("\u092F"));
-    EXPECT_TRUE(tab.sgKey->item(0, 4)->text().isEmpty());
-    EXPECT_EQ(tab.sgKey->item(231, 0), nullptr);
+    const QTableWidget* sgKey = control<QTableWidget>(tab, "sgKey");
+    EXPECT_EQ(sgKey->rowCount(), 400);
+    EXPECT_EQ(sgKey->columnCount(), kZbitkiColumns);
+    EXPECT_EQ(sgKey->item(8, 0)->text(), QStringLiteral("\u0915\u094D\u0937\u094D\u092E"));
+    EXPECT_EQ(sgKey->item(198, 9)->text(), "y");
+    EXPECT_EQ(sgKey->item(198, 13)->text(), QStringLiteral("\u092F"));
+    EXPECT_TRUE(sgKey->item(0, 4)->text().isEmpty());
+    EXPECT_EQ(sgKey->item(231, 0), nullptr);
 }
 
 TEST(KeyboardTab, VowelKeyFieldShowsTheKeyAndItsModifiers) {
     KeyboardTab tab;
-    QTest::keyPress(tab.eVowelKey, Qt::Key_A, Qt::ShiftModifier);
-    EXPECT_EQ(tab.lVowelKeyCode->text(), "\"A\" 65 $41");
-    EXPECT_TRUE(tab.cbVowelShift->isChecked());
-    EXPECT_FALSE(tab.cbVowelAlt->isChecked());
-    EXPECT_EQ(tab.VowelKey, 65);
-    tab.eVowelKey->setText(QStringLiteral("xyz"));
-    EXPECT_EQ(tab.eVowelKey->text(), "y");  // more than one character: the second-to-last stays
-    QTest::mouseClick(tab.eVowelKey, Qt::LeftButton);
-    EXPECT_TRUE(tab.eVowelKey->text().isEmpty());
-    EXPECT_FALSE(tab.cbVowelShift->isChecked());
+    QLineEdit* eVowelKey = control<QLineEdit>(tab, "eVowelKey");
+    const QCheckBox* cbVowelShift = control<QCheckBox>(tab, "cbVowelShift");
+    QTest::keyPress(eVowelKey, Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(control<QLabel>(tab, "lVowelKeyCode")->text(), "\"A\" 65 $41");
+    EXPECT_TRUE(cbVowelShift->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(tab, "cbVowelAlt")->isChecked());
+    EXPECT_EQ(tab.vowelKey(), 65);
+    eVowelKey->setText(QStringLiteral("xyz"));
+    EXPECT_EQ(eVowelKey->text(), "y");  // more than one character: the second-to-last stays
+    QTest::mouseClick(eVowelKey, Qt::LeftButton);
+    EXPECT_TRUE(eVowelKey->text().isEmpty());
+    EXPECT_FALSE(cbVowelShift->isChecked());
 }

@@ -10,7 +10,7 @@ namespace vorn::test {
 inline std::unique_ptr<FlashState> newImages(ColorMode mode = kModeColor) {
     auto s = FlashState::create();
     resetAllImages(*s);
-    s->VornColor = mode;
+    s->setColorMode(mode);
     return s;
 }
 

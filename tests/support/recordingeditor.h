@@ -19,7 +19,7 @@ public:
         calls_ << name_;
         holds << state_.syncHolds;
     }
-    void afterImageReset(ColorMode m) override { calls_ << QStringLiteral("%1Reset%2").arg(name_).arg(m); }
+    void afterImageReset(ColorMode m) override { calls_ << QStringLiteral("%1Reset%2").arg(name_).arg(storedMode(m)); }
     void flush() override { calls_ << name_ + QStringLiteral("Flush"); }
     void stopPlayback() override { calls_ << name_ + QStringLiteral("Stop"); }
 

@@ -135,7 +135,7 @@ TEST(StickChooser, SaveAfterCloseBoxWritesNothingAndAfterChoiceWritesTheStick) {
     f.drives.list = {stickDir.path()};
     auto state = FlashState::create();
     resetImage(*state, kModeMono);
-    state->VornColor = kModeMono;
+    state->setColorMode(kModeMono);
     test::ScriptedPrompts prompts;
     EditorHooks hooks(*state);
 

@@ -75,12 +75,12 @@ TEST_F(PendriveMenuTest, StickFileIsTheFileSaveFlashAsWrites) {
     f.stick().USB_Insert = true;
     f.stick().USB_Drive = stick.path();
     for (ColorMode mode : {kModeMono, kModeDual, kModeColor}) {
-        SCOPED_TRACE(mode);
-        state_->VornColor = mode;
+        SCOPED_TRACE(storedMode(mode));
+        state_->setColorMode(mode);
         auto bytes = activeImageBytes(*state_);
-        bytes[1000] = std::uint8_t(0x40 + mode);
+        bytes[1000] = std::uint8_t(0x40 + storedMode(mode));
         bytes[bytes.size() - 2] = 0x7E;
-        const QString asFile = stick.filePath(QStringLiteral("image%1").arg(mode));
+        const QString asFile = stick.filePath(QStringLiteral("image%1").arg(storedMode(mode)));
         ASSERT_TRUE(f.commands().SaveFlash(asFile));
         action("Savetopendrive1")->trigger();
         QFile a(asFile), b(stick.filePath("zvflash.bin"));

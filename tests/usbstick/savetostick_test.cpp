@@ -48,9 +48,9 @@ struct SaveFixture {
     ScriptedChooser chooser;
     QTemporaryDir stickDir;
 
-    explicit SaveFixture(std::int32_t mode = kModeColor) {
+    explicit SaveFixture(ColorMode mode = kModeColor) {
         for (ColorMode m : {kModeMono, kModeDual, kModeColor}) resetImage(*state, m);
-        state->VornColor = mode;
+        state->setColorMode(mode);
         // Marks that show a whole record went out, first byte to last.
         auto bytes = activeImageBytes(*state);
         bytes[bytes.size() / 2] = 0x5A;
@@ -72,9 +72,9 @@ struct SaveFixture {
 }  // namespace
 
 TEST(SaveToPendrive, SelectedStickGetsTheActiveRecordOfEachMode) {
-    const std::pair<std::int32_t, qsizetype> modes[] = {{kModeMono, 913488}, {kModeDual, 929768}, {kModeColor, 921520}};
+    const std::pair<ColorMode, qsizetype> modes[] = {{kModeMono, 913488}, {kModeDual, 929768}, {kModeColor, 921520}};
     for (auto [mode, size] : modes) {
-        SCOPED_TRACE(mode);
+        SCOPED_TRACE(storedMode(mode));
         SaveFixture f(mode);
         fileWith(f.stickFile(), QByteArray(2'000'000, 'o'));  // a longer earlier file is replaced whole
         f.stick.USB_Insert = true;
