@@ -5,16 +5,16 @@
 #include "import/cropview.h"
 #include "import/formimportanim.h"
 #include "import/gifmaker.h"
-#include "benchapp.h"
 #include "support/filebytes.h"
 #include "support/scriptedprompts.h"
-
-#include <benchmark/benchmark.h>
+#include "benchapp.h"
 
 #include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 
@@ -63,7 +63,8 @@ static void BM_AnimImportPreviewStep(benchmark::State& st) {
         const auto t0 = std::chrono::steady_clock::now();
         form.TimerTimer();
         benchmark::DoNotOptimize(form.ImageImport->rendered());
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        worst = std::max(worst,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     form.btnStop->click();
     st.counters["worst_ms"] = worst;

@@ -9,17 +9,17 @@
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
-#include "benchapp.h"
-#include "inturns.h"
 #include "support/controls.h"
 #include "support/editordialogs.h"
 #include "support/scriptedprompts.h"  // nothing is asked or reported here
-
-#include <benchmark/benchmark.h>
+#include "benchapp.h"
+#include "inturns.h"
 
 #include <QApplication>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <benchmark/benchmark.h>
 
 using namespace vorn;
 
@@ -74,16 +74,17 @@ static void BM_AnimPlaybackStep(benchmark::State& st) {
     test::control<QTimer>(b.tab, "AnimTimer")->start();
     b.tab.btnPlayAnimationClick();
     test::control<QTimer>(b.tab, "AnimateTimer")->stop();  // the steps come from here
-    bench::timeInTurns(st,
-                       [&] {
-                           b.tab.repaint();
-                           QCoreApplication::processEvents();
-                       },
-                       [&] {
-                           b.tab.AnimateTimerTimer();
-                           QCoreApplication::processEvents();  // the view and the scrolled strip paint here
-                       },
-                       "repaint_ms", "step_ms", bench::Clock::Wall);
+    bench::timeInTurns(
+        st,
+        [&] {
+            b.tab.repaint();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            b.tab.AnimateTimerTimer();
+            QCoreApplication::processEvents();  // the view and the scrolled strip paint here
+        },
+        "repaint_ms", "step_ms", bench::Clock::Wall);
     test::control<QTimer>(b.tab, "AnimTimer")->stop();
     st.counters["interval_ms"] = test::control<QTimer>(b.tab, "AnimateTimer")->interval();
 }

@@ -3,10 +3,10 @@
 #include "app/appinfo.h"
 #include "benchapp.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 double appInitMs = -1;

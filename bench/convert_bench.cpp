@@ -40,7 +40,8 @@ static void BM_ConvertImport(benchmark::State& st) {
         ConvertImportToDest(src, dest, 110, st.range(5) != 0, ColorMode{std::int32_t(st.range(4))}, kDualMask);
         benchmark::DoNotOptimize(dest.constBits());
     };
-    bench::timeInTurns(st, [&] { convert(src24); }, [&] { convert(src32); }, "bits24_ms", "bits32_ms");
+    bench::timeInTurns(
+        st, [&] { convert(src24); }, [&] { convert(src32); }, "bits24_ms", "bits32_ms");
 }
 BENCHMARK(BM_ConvertImport)
     ->ArgNames({"sW", "sH", "dW", "dH", "mode", "dither"})

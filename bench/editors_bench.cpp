@@ -1,25 +1,23 @@
 // One pen step of the pixel editor on its largest view: a 128 x 64 logo in a panel as
 // large as a full-HD screen (zoom 15, a 1921 x 961 view). Target: under 2 ms a step.
-#include "benchapp.h"
 #include "editors/drawtools.h"
 #include "editors/pixeleditor.h"
 #include "image/bitmap.h"
 #include "interfaces/prompts.h"
 #include "support/controls.h"
 #include "support/scriptedprompts.h"
-
-#include <benchmark/benchmark.h>
+#include "benchapp.h"
 
 #include <QApplication>
 #include <QWindow>
+
+#include <benchmark/benchmark.h>
 
 using namespace vorn;
 
 namespace {
 
 constexpr QSize kPanel{1920, 1080};
-
-
 
 // View positions of a drag across the picture, one per step.
 QPoint stepPosition(int i, int zoom) { return {(i % 128) * zoom + zoom / 2, ((i / 128) % 64) * zoom + zoom / 2}; }

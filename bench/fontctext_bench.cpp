@@ -5,9 +5,9 @@
 #include "image/newimage.h"
 #include "benchapp.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
+
+#include <benchmark/benchmark.h>
 
 using namespace vorn;
 

@@ -6,18 +6,18 @@
 //  - A full repaint of the visible bank grid, every thumbnail rendered afresh from the
 //    record. Target: under 8 ms.
 #include "editors/pixeleditor.h"
-#include "fonts/fonttabs.h"
 #include "fonts/fontselection.h"
+#include "fonts/fonttabs.h"
 #include "image/newimage.h"
-#include "benchapp.h"
 #include "support/fontcontrols.h"
 #include "../tests/support/scriptedprompts.h"  // nothing is asked or reported here
-
-#include <benchmark/benchmark.h>
+#include "benchapp.h"
 
 #include <QApplication>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>

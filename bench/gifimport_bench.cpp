@@ -10,13 +10,12 @@
 #include "peakmemory.h"
 
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 using namespace vorn;
 
@@ -59,7 +58,9 @@ test::Bytes screenRecording(int w, int h, int frames) {
     test::GifWriter writer(w, h, palette());
     writer.image(0, 0, w, h, [&](int y, GifPixelType* out) {
         for (int x = 0; x < w; ++x) {
-            int idx = y < 24 ? 215 - (x / 80) : (y % 18 < 14 && (x / 7) % 9 != 0 && x % 7 < 5) ? 216 + (y * 3) % 12 : 215;
+            int idx = y < 24                                           ? 215 - (x / 80)
+                      : (y % 18 < 14 && (x / 7) % 9 != 0 && x % 7 < 5) ? 216 + (y * 3) % 12
+                                                                       : 215;
             if (x < 8 || x >= w - 8 || y >= h - 8) idx = 180;
             out[x] = GifPixelType(idx);
         }
@@ -72,12 +73,15 @@ test::Bytes screenRecording(int w, int h, int frames) {
         const int fw = kind == 0 ? 56 : kind == 1 ? 16 : 2, fh = kind == 0 ? 18 : kind == 1 ? 24 : 14;
         const int left = std::clamp(int(40 + (f * 13) % (w - 120) + (noise >> 28)), 0, w - fw);
         const int top = std::clamp(int(30 + ((f / 40) * 18) % (h - 60)), 0, h - fh);
-        writer.image(left, top, fw, fh, [&](int y, GifPixelType* out) {
-            for (int x = 0; x < fw; ++x) {
-                const bool ink = kind == 1 ? (x <= y / 2 && x + y / 3 < 14) : (x + y * 3 + f) % 5 < 2;
-                out[x] = GifPixelType(ink ? (kind == 2 ? 0 : 216 + (f % 7)) : kind == 0 ? 215 : kClear);
-            }
-        }, {}, kClear);
+        writer.image(
+            left, top, fw, fh,
+            [&](int y, GifPixelType* out) {
+                for (int x = 0; x < fw; ++x) {
+                    const bool ink = kind == 1 ? (x <= y / 2 && x + y / 3 < 14) : (x + y * 3 + f) % 5 < 2;
+                    out[x] = GifPixelType(ink ? (kind == 2 ? 0 : 216 + (f % 7)) : kind == 0 ? 215 : kClear);
+                }
+            },
+            {}, kClear);
     }
     return writer.finish();
 }
@@ -192,7 +196,11 @@ static void BM_GifImport50(benchmark::State& st) {
     for (auto _ : st)
         if (!ImportAnimation(*r->gif, AnimRange::whole(50), set, *s, 0)) std::abort();
 }
-BENCHMARK(BM_GifImport50)->ArgNames({"mode", "dither"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->ComputeStatistics("min", bench::least);
+BENCHMARK(BM_GifImport50)
+    ->ArgNames({"mode", "dither"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", bench::least);
 
 // The goal: 500 frames of 640 x 420 in under a second, memory bounded by the frames kept. The
 // peak is the process's resident high-water mark over the load, from a reset just before it.
@@ -223,12 +231,13 @@ BENCHMARK(BM_GifLoad500)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeS
 static void BM_GifLoadAgainstSlurp(benchmark::State& st) {
     static const test::Bytes recording = screenRecording(640, 420, 512), small = sticker(14, 25, 24);
     const test::Bytes& bytes = st.range(0) == 0 ? recording : small;
-    bench::timeInTurns(st, [&] { bareDecode(bytes); },
-                       [&] {
-                           Result<GifLoad> r = LoadGIF(bytesOf(bytes));
-                           benchmark::DoNotOptimize(r->gif->thumbnail(0).constBits());
-                       },
-                       "slurp_ms", "load_ms");
+    bench::timeInTurns(
+        st, [&] { bareDecode(bytes); },
+        [&] {
+            Result<GifLoad> r = LoadGIF(bytesOf(bytes));
+            benchmark::DoNotOptimize(r->gif->thumbnail(0).constBits());
+        },
+        "slurp_ms", "load_ms");
     st.counters["file_KB"] = double(bytes.size()) / 1024;
 }
 BENCHMARK(BM_GifLoadAgainstSlurp)

@@ -5,9 +5,9 @@
 #include "keyboard/keyboardpicture.h"
 #include "benchapp.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QComboBox>
+
+#include <benchmark/benchmark.h>
 
 using namespace vorn;
 

@@ -5,15 +5,15 @@
 #include "editors/logotab.h"
 #include "image/bitmap.h"
 #include "image/newimage.h"
-#include "benchapp.h"
 #include "support/controls.h"
 #include "support/editordialogs.h"
 #include "support/scriptedprompts.h"  // nothing is asked or reported here
-
-#include <benchmark/benchmark.h>
+#include "benchapp.h"
 
 #include <QApplication>
 #include <QTableWidget>
+
+#include <benchmark/benchmark.h>
 
 using namespace vorn;
 

@@ -1,14 +1,14 @@
 // Start-up of the main window and the image file commands.
 #include "app/mainform.h"
-#include "benchapp.h"
 #include "support/scriptedprompts.h"  // reports go nowhere, questions answer Yes
-
-#include <benchmark/benchmark.h>
+#include "benchapp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWindow>
+
+#include <benchmark/benchmark.h>
 
 using namespace vorn;
 

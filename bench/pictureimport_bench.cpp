@@ -16,16 +16,15 @@
 #include "import/cropview.h"
 #include "import/picturefile.h"
 #include "import/viewfit.h"
+#include "../tests/import/picturebytes.h"
 #include "benchapp.h"
 #include "inturns.h"
 #include "peakmemory.h"
-#include "../tests/import/picturebytes.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <ctime>
@@ -56,12 +55,13 @@ QImage openToPreview(const QString& path) {
 
 static void BM_OpenJpegToPreview(benchmark::State& st) {
     const QString& path = photoFile();
-    bench::timeInTurns(st,
-                       [&] {
-                           QImageReader reader(path);
-                           benchmark::DoNotOptimize(reader.read());
-                       },
-                       [&] { benchmark::DoNotOptimize(openToPreview(path)); }, "bare_ms", "open_ms");
+    bench::timeInTurns(
+        st,
+        [&] {
+            QImageReader reader(path);
+            benchmark::DoNotOptimize(reader.read());
+        },
+        [&] { benchmark::DoNotOptimize(openToPreview(path)); }, "bare_ms", "open_ms");
 }
 BENCHMARK(BM_OpenJpegToPreview)->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -77,7 +77,8 @@ static void BM_ReconvertAfterBarMove(benchmark::State& st) {
         ConvertImportToDest(src, dest, bright, st.range(1) != 0, kModeColor, kDualMask);
         benchmark::DoNotOptimize(dest.constBits());
     };
-    bench::timeInTurns(st, [&] { reconvert(source24); }, [&] { reconvert(source); }, "bits24_ms", "bits32_ms");
+    bench::timeInTurns(
+        st, [&] { reconvert(source24); }, [&] { reconvert(source); }, "bits24_ms", "bits32_ms");
     st.counters["format"] = source.format();
 }
 BENCHMARK(BM_ReconvertAfterBarMove)

@@ -23,7 +23,8 @@ void load(FlashState& s, Collection c, std::span<const std::uint8_t> data) {
     static std::vector<std::uint8_t> file(collectionKind(Collection::Anims).modes[0].size, 0);  // the largest
     const std::size_t n = std::min(data.size(), file.size());
     std::copy_n(data.begin(), n, file.begin());
-    if (!replaceCollection(s, c, std::span(file).first(collectionKind(c).modes[std::size_t(s.VornColor)].size))) std::abort();
+    if (!replaceCollection(s, c, std::span(file).first(collectionKind(c).modes[std::size_t(s.VornColor)].size)))
+        std::abort();
     std::fill_n(file.begin(), n, 0);
 }
 

@@ -1,8 +1,8 @@
 // Fuzz target: the picture-to-LED conversion with any picture size, format, target
 // size, brightness, threshold, mask, dithering and colour mode taken from the input.
-#include "fuzzinput.h"
 #include "image/bitmap.h"
 #include "import/convert.h"
+#include "fuzzinput.h"
 
 #include <QImage>
 
@@ -14,9 +14,9 @@ using namespace vorn;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
-    static constexpr QImage::Format kFormats[] = {QImage::Format_BGR888, QImage::Format_RGB32, QImage::Format_ARGB32,
-                                                  QImage::Format_RGB888, QImage::Format_Grayscale8,
-                                                  QImage::Format_Mono};
+    static constexpr QImage::Format kFormats[] = {QImage::Format_BGR888,     QImage::Format_RGB32,
+                                                  QImage::Format_ARGB32,     QImage::Format_RGB888,
+                                                  QImage::Format_Grayscale8, QImage::Format_Mono};
     const QImage::Format format = kFormats[in.range(0, 5)];
     const int sw = in.range(0, 64), sh = in.range(0, 48);
     const int dw = in.range(0, 130), dh = in.range(0, 66);

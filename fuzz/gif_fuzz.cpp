@@ -9,11 +9,11 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -63,7 +63,8 @@ std::vector<QImage> giflibCompositions(std::span<const std::uint8_t> bytes) {
             if (ok && code == GRAPHICS_EXT_FUNC_CODE && block && !seen) {
                 seen = true;
                 GraphicsControlBlock gcb;
-                transparent = block[0] == 4 && DGifExtensionToGCB(4, block + 1, &gcb) == GIF_OK ? gcb.TransparentColor : -1;
+                transparent = block[0] == 4 && DGifExtensionToGCB(4, block + 1, &gcb) == GIF_OK ? gcb.TransparentColor
+                                                                                                : -1;
             }
             while (ok && block) ok = DGifGetExtensionNext(gif, &block) == GIF_OK;
         } else if (type == IMAGE_DESC_RECORD_TYPE) {

@@ -3,10 +3,10 @@
 // outside the records. The input chooses the record, where its bytes land, and which
 // logo slot and animation frame go through the codecs.
 #include "editors/slotcodec.h"
-#include "fuzzinput.h"
 #include "image/edition.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
+#include "fuzzinput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::Input in(data, size);
     const int record = in.range(0, 3);  // mono, dual, colour, or the ZRB layout
-    const std::span<std::uint8_t> bytes =
-        record == 3 ? std::span<std::uint8_t>(recordBytes(s.flashMonoZRB)) : ([&] {
-            s.VornColor = record;
-            return activeImageBytes(s);
-        })();
+    const std::span<std::uint8_t> bytes = record == 3 ? std::span<std::uint8_t>(recordBytes(s.flashMonoZRB)) : ([&] {
+        s.VornColor = record;
+        return activeImageBytes(s);
+    })();
     // A few patches at chosen offsets reach the slots deep inside a megabyte record.
     for (int patches = in.range(1, 4); patches > 0; --patches) {
         const std::size_t at = in.u32() % bytes.size();

@@ -1,7 +1,7 @@
 // Fuzz target: any mount table text (as read from /proc/self/mountinfo) parses, lists
 // and diffs without fault; the input's first part is the table before, the rest after.
-#include "fuzzinput.h"
 #include "usbstick/mounttable.h"
+#include "fuzzinput.h"
 
 #include <cstddef>
 #include <cstdint>

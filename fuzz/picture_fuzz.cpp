@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Result<PictureLoad> load = loadPictureFile(path, kFuzzBudget);
     if (load ? load->picture.isNull() : load.error().isEmpty()) __builtin_trap();  // a picture or a reason
-    if (!load) return 0;  // the dialog then changes nothing
+    if (!load) return 0;                                                           // the dialog then changes nothing
     QImage source = load->picture;
     if (source.format() != QImage::Format_RGB32 || 4 * std::int64_t(source.width()) * source.height() > kFuzzBudget)
         __builtin_trap();

@@ -16,15 +16,10 @@ namespace vorn {
 
 AppDialogs::AppDialogs(QWidget& window, EditorHooks& hooks, Prompts& prompts, const QString& programFolder,
                        StickState& stick)
-    : FormGetText(*new TFormGetText(prompts, &window)),
-      FormImportFont(*new TFormImportFont(prompts, &window)),
-      FormColor(*new TFormColor(&window)),
-      FormImport(*new TFormImport(hooks, prompts, programFolder, &window)),
-      FormImportAnim(*new TFormImportAnim(hooks, prompts, &window)),
-      FormInfo(*new TFormInfo(&window)),
-      FormKeyboard(*new TFormKeyboard(&GetDevanagari, &window)),
-      FormPendrive(*new TFormPendrive(stick, &window)),
-      FormGenerator(*new TFormGenerator(hooks, &window)),
-      FormPreview2C(*new TFormPreview2C(prompts, &window)) {}
+    : FormGetText(*new TFormGetText(prompts, &window)), FormImportFont(*new TFormImportFont(prompts, &window)),
+      FormColor(*new TFormColor(&window)), FormImport(*new TFormImport(hooks, prompts, programFolder, &window)),
+      FormImportAnim(*new TFormImportAnim(hooks, prompts, &window)), FormInfo(*new TFormInfo(&window)),
+      FormKeyboard(*new TFormKeyboard(&GetDevanagari, &window)), FormPendrive(*new TFormPendrive(stick, &window)),
+      FormGenerator(*new TFormGenerator(hooks, &window)), FormPreview2C(*new TFormPreview2C(prompts, &window)) {}
 
 }  // namespace vorn

@@ -141,8 +141,10 @@ void TFormInfo::btnWyslijClick() {
 }
 
 void TFormInfo::closeEvent(QCloseEvent* event) {
-    if (closing_) event->accept();
-    else event->ignore();
+    if (closing_)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TFormInfo::reject() {}

@@ -24,8 +24,8 @@ namespace {
 const char* const sLang[] = {"English", "Polski", "Hindi"};
 
 const char* const kSummaryLabels[] = {
-    "Version :", "Firmware :", "Language :", "Effects :", "Playlist :", "Font 8x8 :",
-    "Font 16x16 :", "Font 32x32 :", "Font 64x64 :", "Logos :", "Animations :", "Flash size :"};
+    "Version :",    "Firmware :",   "Language :",   "Effects :", "Playlist :",   "Font 8x8 :",
+    "Font 16x16 :", "Font 32x32 :", "Font 64x64 :", "Logos :",   "Animations :", "Flash size :"};
 
 // "1.0A": major in decimal, minor as at least two upper-case hex digits.
 QString versionText(u8 major, u8 minor) {
@@ -85,12 +85,17 @@ template <std::size_t N>
 void addSizedLines(QStringList& out, const AddsField (&fields)[N], std::size_t end) {
     for (std::size_t i = 0; i < N; ++i) {
         const std::size_t next = i + 1 < N ? fields[i + 1].offset : end;
-        out << QStringLiteral("%1\t%2\t%3").arg(fields[i].offset).arg(next - fields[i].offset).arg(QLatin1String(fields[i].decl));
+        out << QStringLiteral("%1\t%2\t%3")
+                   .arg(fields[i].offset)
+                   .arg(next - fields[i].offset)
+                   .arg(QLatin1String(fields[i].decl));
     }
 }
 
 template <class T, std::size_t N>
-constexpr std::size_t countOf(const T (&)[N]) { return N; }
+constexpr std::size_t countOf(const T (&)[N]) {
+    return N;
+}
 
 QComboBox* makeCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
     auto* c = new QComboBox(parent);
@@ -122,9 +127,9 @@ QStringList summaryValues(const FlashState& s) {
         v << versionText(img.version, img.subvers) << versionText(img.firmware, img.subfirmware);
         // Only the three known languages have a name; a loaded file may hold any byte.
         v << (img.language < std::size(sLang) ? QLatin1String(sLang[img.language]) : QString::number(img.language));
-        for (std::size_t n : {countOf(img.effect), countOf(img.playlist), countOf(img.font8), countOf(img.font16),
-                              countOf(img.font32), countOf(img.font64), countOf(img.logo), countOf(img.anim),
-                              sizeof img})
+        for (std::size_t n :
+             {countOf(img.effect), countOf(img.playlist), countOf(img.font8), countOf(img.font16), countOf(img.font32),
+              countOf(img.font64), countOf(img.logo), countOf(img.anim), sizeof img})
             v << QString::number(n);
     });
     return v;
@@ -206,8 +211,8 @@ InformationTab::InformationTab(Prompts& prompts, EditorHooks& hooks, QWidget* pa
     connect(ccPixX_, &QComboBox::activated, this, [this] { ccPixXChange(); });
     connect(ccPixY_, &QComboBox::activated, this, [this] { ccPixYChange(); });
     connect(Button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
-    hooks_.setInformation({.tsInformationShow = [this] { tsInformationShow(); },
-                           .selectType = [this](int index) { selectType(index); }});
+    hooks_.setInformation(
+        {.tsInformationShow = [this] { tsInformationShow(); }, .selectType = [this](int index) { selectType(index); }});
 }
 
 void InformationTab::showEvent(QShowEvent* event) {

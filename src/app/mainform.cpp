@@ -36,13 +36,8 @@
 namespace vorn {
 
 TMainForm::TMainForm(FlashState& state, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent),
-      state_(state),
-      prompts_(prompts),
-      hooks_(state),
-      myPath_(setUpProgramFolder()),
-      dialogs_(*this, hooks_, prompts, myPath_, stick_),
-      commands_(prompts, hooks_) {
+    : QMainWindow(parent), state_(state), prompts_(prompts), hooks_(state), myPath_(setUpProgramFolder()),
+      dialogs_(*this, hooks_, prompts, myPath_, stick_), commands_(prompts, hooks_) {
     setWindowTitle(mainWindowCaption());
     buildPages();
     buildMenu();
@@ -75,11 +70,16 @@ void TMainForm::buildPages() {
         bool shown;
     };
     const PageDef pages[] = {
-        {nullptr, "tsEffect", "Effect", false},          {nullptr, "tsPlayList", "Play List", false},
-        {&tsLogo, "tsLogo", "Logo", true},               {&tsAnim, "tsAnim", "Animation", true},
-        {&tsFont8, "tsFont8", "Font 8x8", true},         {&tsFont16, "tsFont16", "Font 16x16", true},
-        {&tsFont32, "tsFont32", "Font 32x32", true},     {&tsFont64, "tsFont64", "Font 64x64", true},
-        {&tsKeyboard, "tsKeyboard", "Keyboard", false},  {&tsInformation, "tsInformation", "Information", true},
+        {nullptr, "tsEffect", "Effect", false},
+        {nullptr, "tsPlayList", "Play List", false},
+        {&tsLogo, "tsLogo", "Logo", true},
+        {&tsAnim, "tsAnim", "Animation", true},
+        {&tsFont8, "tsFont8", "Font 8x8", true},
+        {&tsFont16, "tsFont16", "Font 16x16", true},
+        {&tsFont32, "tsFont32", "Font 32x32", true},
+        {&tsFont64, "tsFont64", "Font 64x64", true},
+        {&tsKeyboard, "tsKeyboard", "Keyboard", false},
+        {&tsInformation, "tsInformation", "Information", true},
     };
     for (const PageDef& p : pages) {
         auto* w = new QWidget;
@@ -134,9 +134,8 @@ void TMainForm::buildMenu() {
             QAction* a = sub->addAction(QString::number(k + 1));
             a->setObjectName(QStringLiteral("exp_fnt_%1").arg(fm.firstTag + k));
             a->setData(fm.firstTag + k);
-            connect(a, &QAction::triggered, this, [this, a] {
-                exportFontBankAsC(dialogs_.FormGenerator, a->data().toInt());
-            });
+            connect(a, &QAction::triggered, this,
+                    [this, a] { exportFontBankAsC(dialogs_.FormGenerator, a->data().toInt()); });
         }
     }
     item(mnImportExport, "Allfontstofile1", QStringLiteral("Export fonts to file"),
@@ -245,8 +244,6 @@ void TMainForm::importSystemFont(FontTab& tab) {
     tab.sgFRepaint();
 }
 
-void TMainForm::Savetopendrive1Click() {
-    Savetopendrive(prompts_, stick_, dialogs_.FormPendrive, hooks_);
-}
+void TMainForm::Savetopendrive1Click() { Savetopendrive(prompts_, stick_, dialogs_.FormPendrive, hooks_); }
 
 }  // namespace vorn

@@ -98,7 +98,6 @@ private:
     QWidget* tsFont64 = nullptr;
     QWidget* tsKeyboard = nullptr;
     QWidget* tsInformation = nullptr;
-
 };
 
 }  // namespace vorn

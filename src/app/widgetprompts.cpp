@@ -45,8 +45,12 @@ bool WidgetPrompts::ask(const QString& question) { return yesNo(owner(), QString
 bool WidgetPrompts::confirm(const QString& question) { return yesNo(owner(), QStringLiteral("Confirm"), question); }
 void WidgetPrompts::report(const QString& text) { okBox(owner(), QMessageBox::NoIcon, text); }
 void WidgetPrompts::error(const QString& text) { okBox(owner(), QMessageBox::Critical, text); }
-QString WidgetPrompts::openFile(const FileDialogSpec& spec) { return runFileDialog(owner(), spec, QFileDialog::AcceptOpen); }
-QString WidgetPrompts::saveFile(const FileDialogSpec& spec) { return runFileDialog(owner(), spec, QFileDialog::AcceptSave); }
+QString WidgetPrompts::openFile(const FileDialogSpec& spec) {
+    return runFileDialog(owner(), spec, QFileDialog::AcceptOpen);
+}
+QString WidgetPrompts::saveFile(const FileDialogSpec& spec) {
+    return runFileDialog(owner(), spec, QFileDialog::AcceptSave);
+}
 
 bool WidgetPrompts::chooseFont(QFont& font) {
     bool ok = false;

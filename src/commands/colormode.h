@@ -21,10 +21,8 @@ struct TypeItem {
     bool refused;  // "not useable": mono instead, after a message
 };
 inline constexpr TypeItem kTypeItems[] = {
-    {"Monochrome (R)", kModeMono, 0, false},
-    {"Dual color (RG)", kModeDual, 1, false},
-    {"7 color RGB", kModeColor, 2, false},
-    {"Gray (not used)", kModeMono, 0, true},
+    {"Monochrome (R)", kModeMono, 0, false}, {"Dual color (RG)", kModeDual, 1, false},
+    {"7 color RGB", kModeColor, 2, false},   {"Gray (not used)", kModeMono, 0, true},
     {"7 Color RBG", kModeColor, 4, false},
 };
 inline constexpr int kTypeItemMono = 0;

@@ -11,7 +11,8 @@ namespace vorn {
 
 namespace {
 
-const QString kNotFlash = QStringLiteral("I don't think it was correct flash. Sorry. Try another file or other color type.");
+const QString kNotFlash = QStringLiteral(
+    "I don't think it was correct flash. Sorry. Try another file or other color type.");
 
 FileDialogSpec imageDialog(const ImageFileKind& kind, const QString& title, const QString& name,
                            const QString& startDir) {

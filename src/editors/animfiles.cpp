@@ -31,7 +31,8 @@ void AnimFileCommands::btnSaveAnimClick() {
     saveAndReport(dialogSpec(QStringLiteral("Save animation to GIF format"),
                              QStringLiteral("GIF Animation (*.gif)|*.gif|All files (*.*)|*.*"), QStringLiteral("*.gif"),
                              kCollectionName + QString::number(slot)),
-                  QStringLiteral("Animation saved to file "), [this, slot](const FlashState& image, const QString& path) {
+                  QStringLiteral("Animation saved to file "),
+                  [this, slot](const FlashState& image, const QString& path) {
                       return SaveGifAnimation(image, slot, hooks_.frameCount(), hooks_.pictureSize(), path);
                   });
 }

@@ -188,12 +188,12 @@ void AnimTab::buildControls(EditorHooks& hooks) {
     connect(btnImportAnimation, &QPushButton::clicked, this, &AnimTab::btnImportAnimationClick);
     functionBox()->addWidget(btnImportAnimation);
     files_ = new AnimFileCommands(hooks, prompts_,
-                                 {.stopPlayback = [this] { stopPlayback(); },
-                                  .selectedSlot = [this] { return Anim; },
-                                  .frameCount = [this] { return sbFrameCount->value(); },
-                                  .pictureSize = [this] { return QSize(editor().rec().width, editor().rec().height); },
-                                  .resetList = [this] { refreshFlash(); }},
-                                 gbFunction);
+                                  {.stopPlayback = [this] { stopPlayback(); },
+                                   .selectedSlot = [this] { return Anim; },
+                                   .frameCount = [this] { return sbFrameCount->value(); },
+                                   .pictureSize = [this] { return QSize(editor().rec().width, editor().rec().height); },
+                                   .resetList = [this] { refreshFlash(); }},
+                                  gbFunction);
     for (QPushButton* b : files_->buttons()) functionBox()->addWidget(b);
 }
 
@@ -234,9 +234,7 @@ void AnimTab::storeSlotSize(int slot, int value, bool width) {
     withAnimSlot(state_, slot, [&](auto& a) { (width ? a.sizeX : a.sizeY) = u8(value); });
 }
 
-void AnimTab::renderThumbnail(QImage& bmp, int slot) {
-    AnimMakeBitmap(state_, bmp, slot, Frame[std::size_t(slot)]);
-}
+void AnimTab::renderThumbnail(QImage& bmp, int slot) { AnimMakeBitmap(state_, bmp, slot, Frame[std::size_t(slot)]); }
 
 void AnimTab::packWorking() { AnimMakeRAW(state_, editor().bitmap(), Anim, Frame[std::size_t(Anim)]); }
 

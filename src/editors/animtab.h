@@ -134,10 +134,10 @@ private:
 
     AnimFileCommands* files_ = nullptr;
     ImportAnimation importAnimation_;
-    FrameRef shown_;          // the frame the working picture was taken from
-    QImage stored_;           // scratch: the shown frame as the record holds it
-    QImage stripThumbnail_;   // scratch of the strip painting
-    bool stripQuiet_ = false; // a strip column set by code without the handler
+    FrameRef shown_;           // the frame the working picture was taken from
+    QImage stored_;            // scratch: the shown frame as the record holds it
+    QImage stripThumbnail_;    // scratch of the strip painting
+    bool stripQuiet_ = false;  // a strip column set by code without the handler
 };
 
 }  // namespace vorn

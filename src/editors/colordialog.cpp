@@ -19,14 +19,14 @@ struct SwatchSpec {
     TColor color;
 };
 constexpr SwatchSpec kSwatches[8] = {
-    {"sBlack", "Black", 0x000000},  {"sRed", "Red", 0x0000FF},         {"sGreen", "Green", 0x00FF00},
-    {"sBlue", "Blue", 0xFF0000},    {"sYellow", "Yellow", 0x00FFFF},   {"sCyan", "Cyan", 0xFFFF00},
+    {"sBlack", "Black", 0x000000},     {"sRed", "Red", 0x0000FF},       {"sGreen", "Green", 0x00FF00},
+    {"sBlue", "Blue", 0xFF0000},       {"sYellow", "Yellow", 0x00FFFF}, {"sCyan", "Cyan", 0xFFFF00},
     {"sMagenta", "Magenta", 0xFF00FF}, {"sWhite", "White", 0xFFFFFF},
 };
 
 // Visible swatches per mode, bit i for swatch i of kSwatches; black is always shown.
-constexpr unsigned kMonoSwatches = 0b00000001;   // black only: white, the lit colour, is not offered
-constexpr unsigned kDualSwatches = 0b00010111;   // black, red, green, yellow
+constexpr unsigned kMonoSwatches = 0b00000001;  // black only: white, the lit colour, is not offered
+constexpr unsigned kDualSwatches = 0b00010111;  // black, red, green, yellow
 constexpr unsigned kColorSwatches = 0b11111111;
 
 }  // namespace

@@ -8,13 +8,14 @@
 
 namespace vorn {
 
-LogoFileCommands::LogoFileCommands(EditorHooks& editors, Prompts& prompts, TFormPreview2C& preview,
-                                   LogoFileHooks hooks, QWidget* buttonParent)
-    : SlotFileCommands(editors, prompts, hooks.resetList, buttonParent),
-      preview_(preview),
+LogoFileCommands::LogoFileCommands(EditorHooks& editors, Prompts& prompts, TFormPreview2C& preview, LogoFileHooks hooks,
+                                   QWidget* buttonParent)
+    : SlotFileCommands(editors, prompts, hooks.resetList, buttonParent), preview_(preview),
       selectedRow_(std::move(hooks.selectedRow)) {
-    btnOpenAllLogos = addButton("btnOpenAllLogos", QStringLiteral("Open all logos"), [this] { btnOpenAllLogosClick(); });
-    btnSaveAllLogos = addButton("btnSaveAllLogos", QStringLiteral("Save all logos"), [this] { btnSaveAllLogosClick(); });
+    btnOpenAllLogos = addButton("btnOpenAllLogos", QStringLiteral("Open all logos"),
+                                [this] { btnOpenAllLogosClick(); });
+    btnSaveAllLogos = addButton("btnSaveAllLogos", QStringLiteral("Save all logos"),
+                                [this] { btnSaveAllLogosClick(); });
     btnSavePicture = addButton("btnSavePicture", QStringLiteral("Save Picture"), [this] { btnSavePictureClick(); });
     btnExportLogo = addButton("btnExportLogo", QStringLiteral("Export logo to C"), [this] { btnExportLogoClick(); });
 }
@@ -26,8 +27,8 @@ void LogoFileCommands::btnSaveAllLogosClick() { saveCollection(Collection::Logos
 void LogoFileCommands::btnSavePictureClick() {
     const int row = selectedRow_();
     saveAndReport(dialogSpec(QStringLiteral("Save logo as bitmap picture"),
-                             QStringLiteral("Picture bitmap (*.bmp)|*.bmp|All files (*.*)|*.*"), QStringLiteral("*.bmp"),
-                             kCollectionName + QString::number(row)),
+                             QStringLiteral("Picture bitmap (*.bmp)|*.bmp|All files (*.*)|*.*"),
+                             QStringLiteral("*.bmp"), kCollectionName + QString::number(row)),
                   QStringLiteral("Bitmap saved to file "),
                   [row](const FlashState& image, const QString& path) -> Result<void> {
                       // From the record, so the picture is the slot as the sync stored it.

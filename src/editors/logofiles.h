@@ -10,8 +10,8 @@ class TFormPreview2C;
 
 // What the commands need from the logo tab.
 struct LogoFileHooks {
-    std::function<int()> selectedRow;   // dgLogoRowCell: the selected slot plus one
-    std::function<void()> resetList;    // the list reset after the logos were replaced
+    std::function<int()> selectedRow;  // dgLogoRowCell: the selected slot plus one
+    std::function<void()> resetList;   // the list reset after the logos were replaced
 };
 
 class LogoFileCommands final : public SlotFileCommands {

@@ -37,10 +37,9 @@ const SlotTabKind kLogoTab{
 LogoTab::LogoTab(FlashState& state, Prompts& prompts, EditorHooks& hooks, TFormGetText& text, TFormColor& colours,
                  TFormPreview2C& preview, QWidget* parent)
     : SlotEditorTab(kLogoTab, state, prompts, text, colours, parent) {
-    files_ = new LogoFileCommands(hooks, prompts_, preview,
-                                 {.selectedRow = [this] { return dgLogoRowCell; },
-                                  .resetList = [this] { refreshFlash(); }},
-                                 gbFunction);
+    files_ = new LogoFileCommands(
+        hooks, prompts_, preview,
+        {.selectedRow = [this] { return dgLogoRowCell; }, .resetList = [this] { refreshFlash(); }}, gbFunction);
     for (QPushButton* b : files_->buttons()) functionBox()->addWidget(b);
     InitLogo();
 }

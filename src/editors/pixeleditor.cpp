@@ -72,8 +72,7 @@ void ZoomView::mouseReleaseEvent(QMouseEvent* e) {
     editor_.BigImgMouseUp(e->button(), stateOf(e), p.x(), p.y());
 }
 
-PixelEditor::PixelEditor(const EditorTwin& twin, FlashState& state, Prompts& prompts, AskText askText,
-                         QWidget* parent)
+PixelEditor::PixelEditor(const EditorTwin& twin, FlashState& state, Prompts& prompts, AskText askText, QWidget* parent)
     : QWidget(parent), twin_(twin), state_(state), prompts_(prompts), askText_(std::move(askText)),
       undo_(twin.areaW, twin.areaH) {
     const QString name = QLatin1String(twin.name);
@@ -222,7 +221,8 @@ void PixelEditor::Img_Stretch() {
         if (cells.isEmpty()) return;
         renderViewCells(view, img_, w, h, zoom, cells);
         std::memcpy(viewShows_.bits(), img_.constBits(), std::size_t(img_.sizeInBytes()));
-        view_->update(QRect(cells.left() * zoom, cells.top() * zoom, cells.width() * zoom + 1, cells.height() * zoom + 1));
+        view_->update(
+            QRect(cells.left() * zoom, cells.top() * zoom, cells.width() * zoom + 1, cells.height() * zoom + 1));
         return;
     }
     renderView(view, img_, w, h, zoom);
@@ -320,9 +320,7 @@ void PixelEditor::BigImgMouseDown(Qt::MouseButton Button, const MouseState& Shif
         }
         break;
     }
-    case ToolFill:
-        BigImgAction(X, Y, 0);
-        break;
+    case ToolFill: BigImgAction(X, Y, 0); break;
     case ToolText:
         BigImgAction(X, Y, 0);
         if (exactlyLeft(Shift) || exactlyRight(Shift)) {
@@ -330,8 +328,7 @@ void PixelEditor::BigImgMouseDown(Qt::MouseButton Button, const MouseState& Shif
             canvasFont_.color = defColor;
         }
         break;
-    default:
-        return;
+    default: return;
     }
     if (lr) markEdited();
 }
@@ -351,9 +348,7 @@ void PixelEditor::BigImgMouseMove(const MouseState& Shift, int X, int Y) {
         BigImgAction(X, Y, 1);
         if (lr) rubberBand(colour);
         break;
-    case ToolFill:
-        BigImgAction(X, Y, 0);
-        break;
+    case ToolFill: BigImgAction(X, Y, 0); break;
     case ToolText: {
         const QPoint s = BigImgAction(X, Y, 0);
         if (lr) {
@@ -363,8 +358,7 @@ void PixelEditor::BigImgMouseMove(const MouseState& Shift, int X, int Y) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -406,8 +400,7 @@ void PixelEditor::BigImgMouseUp(Qt::MouseButton Button, const MouseState&, int X
         rec_.func = ToolNone;  // one placement; the text button keeps its look
         if (lr) AddUndo();
         break;
-    default:
-        return;
+    default: return;
     }
     if (lr) markEdited();
 }

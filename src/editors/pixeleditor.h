@@ -86,7 +86,7 @@ public:
     void Img_Stretch();        // redraw the view from the working picture (the blocks that changed), then the grid
     void BigImg_Grid();
     void ClearBigImg();
-    void panelResize();        // best view, then redraw
+    void panelResize();  // best view, then redraw
     // Maps a view position to a picture pixel: the start point (Status 0) or the end
     // point (1, 2); updates the position labels. Returns the pixel.
     QPoint BigImgAction(int X, int Y, int Status);
@@ -150,9 +150,9 @@ private:
     std::function<QSize()> bars_;
 
     sImgRec rec_;
-    QImage img_;    // working picture
-    QImage imgb_;   // shadow picture
-    QImage copy_;   // copy buffer
+    QImage img_;   // working picture
+    QImage imgb_;  // shadow picture
+    QImage copy_;  // copy buffer
     UndoStack undo_;
     TextFont canvasFont_;  // the working canvas's font, which the text tool sets and leaves
 
@@ -161,9 +161,9 @@ private:
     ZoomView* view_ = nullptr;
     QLabel* lPosX = nullptr;
     QLabel* lPosY = nullptr;
-    std::array<QToolButton*, 5> toolButtons{};  // pen, line, rectangle, fill, text
-    QToolButton* btnCofnij = nullptr;           // Undo
-    QToolButton* btnPonow = nullptr;            // Redo
+    std::array<QToolButton*, 5> toolButtons{};   // pen, line, rectangle, fill, text
+    QToolButton* btnCofnij = nullptr;            // Undo
+    QToolButton* btnPonow = nullptr;             // Redo
     std::array<QToolButton*, 4> shiftButtons{};  // left, right, up, down
     QToolButton* btnNew = nullptr;
     QToolButton* btnCopy = nullptr;

@@ -18,8 +18,8 @@ constexpr Geometry kLogoGeometry{16, 64, 0};
 constexpr Geometry kFrameGeometry{8, 32, kFramePlaneBytes};
 
 template <std::size_t P>
-void render(const std::array<const u8*, P>& planes, const PlaneColours& pc, Geometry g, int frame,
-            int sizeX, int sizeY, QImage& bmp) {
+void render(const std::array<const u8*, P>& planes, const PlaneColours& pc, Geometry g, int frame, int sizeX, int sizeY,
+            QImage& bmp) {
     // Sizes beyond the plane (possible in a file) are clamped, never read past the slot.
     const int w = std::min(sizeX, g.colBytes * 8);
     const int h = std::min(sizeY, g.rows);
@@ -45,9 +45,8 @@ void render(const std::array<const u8*, P>& planes, const PlaneColours& pc, Geom
 
 template <std::size_t P>
 void pack(const QImage& source, const PlaneColours& pc, Geometry g, int frame, const std::array<u8*, P>& planes) {
-    const QImage bmp = source.format() == kBitmapFormat || source.isNull()
-                           ? source
-                           : source.convertToFormat(kBitmapFormat);
+    const QImage bmp = source.format() == kBitmapFormat || source.isNull() ? source
+                                                                           : source.convertToFormat(kBitmapFormat);
     const int w = bmp.width(), h = bmp.height();
     const int base = frame * g.frameBytes;
     // A pixel outside the picture reads 0xFFFFFFFF, which lights every plane with a mask.

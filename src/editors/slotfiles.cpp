@@ -9,10 +9,7 @@ namespace vorn {
 
 SlotFileCommands::SlotFileCommands(EditorHooks& hooks, Prompts& prompts, std::function<void()> resetList,
                                    QWidget* buttonParent)
-    : QObject(buttonParent),
-      hooks_(hooks),
-      prompts_(prompts),
-      resetList_(std::move(resetList)),
+    : QObject(buttonParent), hooks_(hooks), prompts_(prompts), resetList_(std::move(resetList)),
       buttonParent_(buttonParent) {}
 
 QPushButton* SlotFileCommands::addButton(const char* name, const QString& caption, std::function<void()> click) {
@@ -67,10 +64,9 @@ void SlotFileCommands::saveCollection(Collection c) {
     if (!mode) return;
     const CollectionKind& kind = collectionKind(c);
     const CollectionMode& m = kind.modes[modeIndex(*mode)];
-    saveAndReport(dialogSpec(kind.saveTitle, m.saveFilter, m.defaultExt, kCollectionName), kind.savedLead,
-                  [c](const FlashState& image, const QString& path) {
-                      return writeFileSafely(path, collectionBytes(image, c));
-                  });
+    saveAndReport(
+        dialogSpec(kind.saveTitle, m.saveFilter, m.defaultExt, kCollectionName), kind.savedLead,
+        [c](const FlashState& image, const QString& path) { return writeFileSafely(path, collectionBytes(image, c)); });
 }
 
 void SlotFileCommands::saveAndReport(

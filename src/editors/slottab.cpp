@@ -2,8 +2,8 @@
 
 #include "editors/textdialog.h"
 #include "image/bitmap.h"
-#include "widgets/celltext.h"
 #include "interfaces/prompts.h"
+#include "widgets/celltext.h"
 #include "widgets/gridselection.h"
 
 #include <QGridLayout>
@@ -197,9 +197,7 @@ void SlotEditorTab::drawCell(QPainter& p, int ACol, int ARow, const QRect& Rect,
     p.setPen(fixed ? pal.buttonText().color() : selected ? pal.highlightedText().color() : pal.text().color());
     p.setFont(sgList->font());
     switch (ACol) {
-    case 0:
-        textCentred(p, Rect, QString::number(ARow));
-        break;
+    case 0: textCentred(p, Rect, QString::number(ARow)); break;
     case 1: {
         const QSize size = slotSize(ARow - 1);
         QFont small = sgList->font();
@@ -211,8 +209,7 @@ void SlotEditorTab::drawCell(QPainter& p, int ACol, int ARow, const QRect& Rect,
         const QString lines[2] = {QStringLiteral("Width: ") + QString::number(size.width()),
                                   QStringLiteral("Height: ") + QString::number(size.height())};
         for (int i = 0; i < 2; ++i)
-            textOutAt(p, Rect.left() + (Rect.width() - fm.horizontalAdvance(lines[i])) / 2, y + i * (H / 2),
-                      lines[i]);
+            textOutAt(p, Rect.left() + (Rect.width() - fm.horizontalAdvance(lines[i])) / 2, y + i * (H / 2), lines[i]);
         break;
     }
     case 2:
@@ -222,8 +219,7 @@ void SlotEditorTab::drawCell(QPainter& p, int ACol, int ARow, const QRect& Rect,
             p.drawImage(Rect.left() + (Rect.width() - thumbnail_.width()) / 2,
                         Rect.top() + (Rect.height() - thumbnail_.height()) / 2, thumbnail_);
         break;
-    default:
-        break;
+    default: break;
     }
     p.restore();
 }

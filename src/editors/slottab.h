@@ -33,18 +33,18 @@ class TFormGetText;
 
 struct SlotTabKind {
     const EditorTwin& twin;
-    const char* tabName;               // object name of the tab
-    const char* listName;              // sgLogo / sgAnim
-    std::array<int, 3> columnWidths;   // number, sizes, thumbnail
-    const char* thumbnailHeader;       // "Image" / "Anim"
-    std::array<int, 3> slotRows;       // list rows (slots) per colour mode
-    int maxWidth, maxHeight;           // size bars run from 8 to these
+    const char* tabName;                     // object name of the tab
+    const char* listName;                    // sgLogo / sgAnim
+    std::array<int, 3> columnWidths;         // number, sizes, thumbnail
+    const char* thumbnailHeader;             // "Image" / "Anim"
+    std::array<int, 3> slotRows;             // list rows (slots) per colour mode
+    int maxWidth, maxHeight;                 // size bars run from 8 to these
     std::array<const char*, 4> sizeNames;    // width bar, height bar, width label, height label
-    const char* timerName;             // LogoTimer / AnimTimer
+    const char* timerName;                   // LogoTimer / AnimTimer
     std::array<const char*, 2> swatchNames;  // background (left), foreground (right)
-    const char* importButton;          // object name and caption of the picture import
+    const char* importButton;                // object name and caption of the picture import
     const char* importCaption;
-    const char* importQuestion;        // asked before an import over unsaved edits
+    const char* importQuestion;  // asked before an import over unsaved edits
 };
 
 class SlotEditorTab : public QWidget, public ImageEditor {

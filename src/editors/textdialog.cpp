@@ -31,8 +31,9 @@ TFormGetText::TFormGetText(Prompts& prompts, QWidget* parent)
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     bOK->setDefault(true);
     const std::pair<QWidget*, const char*> names[] = {
-        {tEdit, "tEdit"}, {LParam1, "LParam1"}, {LParam2, "LParam2"}, {LParam3, "LParam3"},
-        {bChoiceFont, "bChoiceFont"}, {bOK, "bOK"}, {btnCancel, "btnCancel"}};
+        {tEdit, "tEdit"},        {LParam1, "LParam1"},         {LParam2, "LParam2"},
+        {LParam3, "LParam3"},    {bChoiceFont, "bChoiceFont"}, {bOK, "bOK"},
+        {btnCancel, "btnCancel"}};
     for (auto [w, n] : names) w->setObjectName(QLatin1String(n));
 
     auto* buttons = new QHBoxLayout;

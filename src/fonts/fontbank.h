@@ -11,20 +11,25 @@
 namespace vorn {
 
 // One row of glyph g is an N-bit word; bit N-1 is the leftmost pixel (column 0).
-template <class Font> struct FontTraits;
-template <> struct FontTraits<sfont8> {
+template <class Font>
+struct FontTraits;
+template <>
+struct FontTraits<sfont8> {
     using Row = std::uint8_t;
     static constexpr int N = 8, sizeIndex = 0, banks = 8, heightMin = 4, heightMax = 8;
 };
-template <> struct FontTraits<sfont16> {
+template <>
+struct FontTraits<sfont16> {
     using Row = std::uint16_t;
     static constexpr int N = 16, sizeIndex = 1, banks = 4, heightMin = 6, heightMax = 16;
 };
-template <> struct FontTraits<sfont32> {
+template <>
+struct FontTraits<sfont32> {
     using Row = std::uint32_t;
     static constexpr int N = 32, sizeIndex = 2, banks = 2, heightMin = 8, heightMax = 32;
 };
-template <> struct FontTraits<sfont64> {
+template <>
+struct FontTraits<sfont64> {
     using Row = std::uint64_t;
     static constexpr int N = 64, sizeIndex = 3, banks = 2, heightMin = 16, heightMax = 64;
 };
@@ -33,11 +38,11 @@ template <> struct FontTraits<sfont64> {
 struct FontSizeInfo {
     int n;
     int bytesPerGlyph;
-    int recordBytes;      // = bank file size
+    int recordBytes;  // = bank file size
     int banks;
-    int arrayBytes;       // = all-banks file size
-    int offsetInFonts;    // in sfonts
-    int offsetInFlash;    // in sflashMono, sflashDual, sflashColor
+    int arrayBytes;     // = all-banks file size
+    int offsetInFonts;  // in sfonts
+    int offsetInFlash;  // in sflashMono, sflashDual, sflashColor
     int offsetInZRB;
     int offsetInWLT;
     const char* bankExt;  // ".f08"
@@ -86,10 +91,14 @@ int glyphWidth(const Font& f, int g) {
 // Bank array of one size inside any image layout that holds font8..font64.
 template <class Font, class Img>
 Font* bankArray(Img& img) {
-    if constexpr (std::is_same_v<Font, sfont8>) return img.font8;
-    else if constexpr (std::is_same_v<Font, sfont16>) return img.font16;
-    else if constexpr (std::is_same_v<Font, sfont32>) return img.font32;
-    else return img.font64;
+    if constexpr (std::is_same_v<Font, sfont8>)
+        return img.font8;
+    else if constexpr (std::is_same_v<Font, sfont16>)
+        return img.font16;
+    else if constexpr (std::is_same_v<Font, sfont32>)
+        return img.font32;
+    else
+        return img.font64;
 }
 
 // Bank array of one size in the active image; nullptr for an invalid colour mode.

@@ -54,8 +54,8 @@ void appendGlyphChar(std::string& out, int c) {
         out += static_cast<char>(c);
         return;
     }
-    static constexpr std::string_view named[14] = {"\\0", "", "", "", "", "", "", "\\a",
-                                                   "\\b", "\\t", "\\n", "\\v", "\\f", "\\r"};
+    static constexpr std::string_view named[14] = {"\\0", "",    "",    "",    "",    "",    "",
+                                                   "\\a", "\\b", "\\t", "\\n", "\\v", "\\f", "\\r"};
     out += '\'';
     if (c < 14 && !named[c].empty()) {
         out += named[c];
@@ -188,10 +188,14 @@ std::uint64_t Maska64(int bit) { return bit >= 0 && bit < 64 ? std::uint64_t{1} 
 
 FontExportTarget decodeExpFntTag(int tag) {
     FontExportTarget t;
-    if (tag < 100) t = {8, tag - 1};
-    else if (tag >= 161 && tag <= 169) t = {16, tag - 161};
-    else if (tag >= 321 && tag <= 329) t = {32, tag - 321};
-    else if (tag >= 641 && tag <= 649) t = {64, tag - 641};
+    if (tag < 100)
+        t = {8, tag - 1};
+    else if (tag >= 161 && tag <= 169)
+        t = {16, tag - 161};
+    else if (tag >= 321 && tag <= 329)
+        t = {32, tag - 321};
+    else if (tag >= 641 && tag <= 649)
+        t = {64, tag - 641};
     if (sizeIndexOf(t.FontSize, t.FontSelect) < 0) t = {};
     return t;
 }

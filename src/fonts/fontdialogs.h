@@ -8,11 +8,11 @@
 namespace vorn {
 
 struct FontFileDialogs {
-    QString startDir;                                  // every font file dialog: the program folder
-    QString openFontName;                              // OpenDialogFont
-    QString saveFontName = QStringLiteral("font");     // SaveDialogFont
-    QString openFontsName;                             // OpenDialogFonts
-    QString saveFontsName;                             // SaveDialogFonts
+    QString startDir;                               // every font file dialog: the program folder
+    QString openFontName;                           // OpenDialogFont
+    QString saveFontName = QStringLiteral("font");  // SaveDialogFont
+    QString openFontsName;                          // OpenDialogFonts
+    QString saveFontsName;                          // SaveDialogFonts
 };
 
 }  // namespace vorn

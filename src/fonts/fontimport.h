@@ -32,12 +32,12 @@ public:
     FontImportModel();
 
     ImportSettings Fonty;
-    GlyphPictures FontBmps;                    // FontSize x FontSize, black and white only
-    int FontSize = 16;                         // cell size of the current showing
-    int Selected = 0;                          // selected glyph code
-    bool ImportFont = false;                   // a font was chosen in this showing
-    bool ToImportFont = false;                 // the showing ended with OK
-    int Lang = kTypePolish;                    // item of "Font type"
+    GlyphPictures FontBmps;     // FontSize x FontSize, black and white only
+    int FontSize = 16;          // cell size of the current showing
+    int Selected = 0;           // selected glyph code
+    bool ImportFont = false;    // a font was chosen in this showing
+    bool ToImportFont = false;  // the showing ended with OK
+    int Lang = kTypePolish;     // item of "Font type"
     // The font chooser keeps what it last showed; the all-glyphs choice starts from it.
     QFont FontDialogFont;
     std::uint8_t FontDialogCharset = kEastEuropeCharset;

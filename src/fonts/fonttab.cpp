@@ -32,21 +32,17 @@
 namespace vorn {
 
 const FontTabSpec kFontTabSpecs[4] = {
-    {8, 3, 7, 32, 40, 40, true, 32, 0, 4, 0, ", localized in ",
-     "Font 8 file (*.f08)|*.f08|All files (*.*)|*.*", "*.f08",
-     "All font 8 bank file (*.afb08)|*.afb08|All files (*.*)|*.*",
+    {8, 3, 7, 32, 40, 40, true, 32, 0, 4, 0, ", localized in ", "Font 8 file (*.f08)|*.f08|All files (*.*)|*.*",
+     "*.f08", "All font 8 bank file (*.afb08)|*.afb08|All files (*.*)|*.*",
      "All font bank 8 file (*.afb08|*.afb08|All files (*.*)|*.*", "*.afb08", true},
-    {16, 2, 13, 32, 40, 40, true, 32, 0, 4, 0, ", localizeed in ",
-     "Font 16 file (*.f16)|*.f16|All files (*.*)|*.*", "*.f16",
-     "All font 16 bank file (*.afb16)|*.afb16|All files (*.*)|*.*",
+    {16, 2, 13, 32, 40, 40, true, 32, 0, 4, 0, ", localizeed in ", "Font 16 file (*.f16)|*.f16|All files (*.*)|*.*",
+     "*.f16", "All font 16 bank file (*.afb16)|*.afb16|All files (*.*)|*.*",
      "All font bank 16 file (*.afb16)|*.afb16|All files (*.*)|*.*", "*.afb16", false},
-    {32, 1, 28, 72, 72, 72, true, 64, 4, 4, 0, ", localizeed in ",
-     "Font 32 file (*.f32)|*.f32|All files (*.*)|*.*", "*.f32",
-     "All font 32 bank file (*.afb32)|*.afb32|All files (*.*)|*.*",
+    {32, 1, 28, 72, 72, 72, true, 64, 4, 4, 0, ", localizeed in ", "Font 32 file (*.f32)|*.f32|All files (*.*)|*.*",
+     "*.f32", "All font 32 bank file (*.afb32)|*.afb32|All files (*.*)|*.*",
      "All font bank 32 file (*.afb32)|*.afb32|All files (*.*)|*.*", "*.afb32", false},
-    {64, 1, 60, 72, 72, 72, false, 64, 0, 4, 29, ", localizeed in ",
-     "Font 64 file (*.f64)|*.f64|All files (*.*)|*.*", "*.f64",
-     "All font 64 bank file (*.afb64)|*.afb64|All files (*.*)|*.*",
+    {64, 1, 60, 72, 72, 72, false, 64, 0, 4, 29, ", localizeed in ", "Font 64 file (*.f64)|*.f64|All files (*.*)|*.*",
+     "*.f64", "All font 64 bank file (*.afb64)|*.afb64|All files (*.*)|*.*",
      "All font bank 64 file (*.afb64)|*.afb64|All files (*.*)|*.*", "*.afb64", false},
 };
 
@@ -148,8 +144,8 @@ void GlyphPicture::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- tab ----
 
-FontTab::FontTab(int sizeIndex, FlashState& state, Prompts& prompts, FontSelection& selection,
-                 FontFileDialogs& dialogs, std::function<void()> refreshHeightFont, QWidget* parent)
+FontTab::FontTab(int sizeIndex, FlashState& state, Prompts& prompts, FontSelection& selection, FontFileDialogs& dialogs,
+                 std::function<void()> refreshHeightFont, QWidget* parent)
     : QWidget(parent), si_(sizeIndex), spec_(kFontTabSpecs[sizeIndex]), state_(state), prompts_(prompts),
       sel_(selection), dialogs_(dialogs), refreshHeightFont_(std::move(refreshHeightFont)) {
     setObjectName(sized("FontTab", spec_.n));
@@ -631,8 +627,8 @@ QString FontTab::saveFrom(const char* filter, const char* ext, bool allBanks) {
     if (path.isEmpty()) return {};
     dialogs_.saveFontName = path;
     const auto bytes = allBanks ? activeBankArrayBytes(state_, si_) : activeBankBytes(state_, si_, bank());
-    const Result<void> written =
-        bytes.empty() ? Result<void>(fail(QStringLiteral("no image is active"))) : writeFileSafely(path, bytes);
+    const Result<void> written = bytes.empty() ? Result<void>(fail(QStringLiteral("no image is active")))
+                                               : writeFileSafely(path, bytes);
     if (!written) {
         prompts_.error(writeErrorText(path, written.error()));
         return {};  // the flag stays: the edits are not on disk

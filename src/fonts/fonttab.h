@@ -4,9 +4,8 @@
 // the bank file commands. The four tabs are this one class with a per-size table.
 #pragma once
 
-#include "interfaces/editorhooks.h"
-
 #include "fonts/glyphedit.h"
+#include "interfaces/editorhooks.h"
 
 #include <QImage>
 #include <QWidget>
@@ -39,10 +38,10 @@ struct FontTabSpec {
     int lineStart;                         // Line box value set at start-up
     int codeColumnWidth, bankColumnWidth;  // bank grid
     int rowHeight;
-    bool gridLines;                        // lines between the data cells
-    int thumbSize, thumbLeft, thumbTop;    // glyph picture in a cell, relative to the cell
-    int headerPixelSize;                   // 0: the grid's own font
-    const char* bankSavedIn;               // ", localized in " / ", localizeed in "
+    bool gridLines;                      // lines between the data cells
+    int thumbSize, thumbLeft, thumbTop;  // glyph picture in a cell, relative to the cell
+    int headerPixelSize;                 // 0: the grid's own font
+    const char* bankSavedIn;             // ", localized in " / ", localizeed in "
     const char* bankFilter;
     const char* bankExt;
     const char* allOpenFilter;
@@ -202,8 +201,8 @@ private:
     std::function<void()> refreshHeightFont_;
     ShowKeyboard keyboard_;
     ImportFont importFont_;
-    GlyphRows clip_;         // ClipFontNN: all clear until the first Copy
-    bool clipUse_ = false;   // ClipFontNNUse
+    GlyphRows clip_;          // ClipFontNN: all clear until the first Copy
+    bool clipUse_ = false;    // ClipFontNNUse
     bool selecting_ = false;  // the grid's current cell set by code without the handler
     QImage thumbnail_;        // scratch picture of the grid painting
 };

@@ -23,8 +23,7 @@ TFormGenerator::TFormGenerator(EditorHooks& hooks, QWidget* parent) : QDialog(pa
     rgPrzedzial->setObjectName(QStringLiteral("rgPrzedzial"));
     rgPrzedzialItems = new QButtonGroup(this);
     auto* items = new QHBoxLayout(rgPrzedzial);
-    const QString captions[] = {QStringLiteral("256 znaków"), QStringLiteral(" 0 -> 128"),
-                                QStringLiteral("32 -> 128")};
+    const QString captions[] = {QStringLiteral("256 znaków"), QStringLiteral(" 0 -> 128"), QStringLiteral("32 -> 128")};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QRadioButton(captions[i], rgPrzedzial);
         b->setObjectName(QStringLiteral("rgPrzedzial%1").arg(i));

@@ -239,8 +239,8 @@ QGroupBox* TFormImportFont::makeAdjustGroup(const QString& title, bool allGlyphs
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
     for (const AdjustButtonSpec& spec : kAdjustButtons) {
-        const QString hint = QLatin1String(spec.hint) + (allGlyphs ? QStringLiteral(" (all glyphs)")
-                                                                   : QStringLiteral(" (selected glyph)"));
+        const QString hint = QLatin1String(spec.hint) +
+                             (allGlyphs ? QStringLiteral(" (all glyphs)") : QStringLiteral(" (selected glyph)"));
         QToolButton* b = hintedButton(box, QLatin1String(allGlyphs ? spec.all : spec.one), hint);
         b->setText(QString::fromUtf8(spec.text));
         b->setFixedSize(36, 32);
@@ -260,9 +260,8 @@ bool TFormImportFont::renderAll(ImportSettings settings, int size) {
     const int lang = model_.Lang;
     // Before the dialog shows, the progress belongs over the window that opens it.
     QWidget* over = isVisible() ? this : parentWidget();
-    auto pictures = runLongWork(over, QStringLiteral("Rendering the glyphs..."), [&](const Progress& progress) {
-        return renderGlyphs(settings, lang, size, progress);
-    });
+    auto pictures = runLongWork(over, QStringLiteral("Rendering the glyphs..."),
+                                [&](const Progress& progress) { return renderGlyphs(settings, lang, size, progress); });
     if (!pictures || !*pictures) return false;
     model_.take(std::move(settings), std::move(**pictures), size);
     return true;
@@ -390,8 +389,7 @@ void TFormImportFont::sbOpenFontsClick() {
             prompts_.error(readErrorText(path, read.error()));
             return;
         }
-        applyIfntBytes(settings,
-                       {reinterpret_cast<const std::uint8_t*>(read->constData()), std::size_t(read->size())},
+        applyIfntBytes(settings, {reinterpret_cast<const std::uint8_t*>(read->constData()), std::size_t(read->size())},
                        model_.Lang);
     }
     if (!renderAll(std::move(settings), model_.FontSize)) return;
@@ -438,10 +436,10 @@ void TFormImportFont::showFace() {
     const sfont& f = model_.Fonty[std::size_t(model_.Selected)];
     const QString asked = faceNameText(f.FontName);
     const QString drawn = QFontInfo(model_.ConvertFont(model_.Selected).font).family();
-    lFace->setText(asked.compare(drawn, Qt::CaseInsensitive) == 0
-                       ? QStringLiteral("Face: %1").arg(drawn)
-                       : QStringLiteral("Face: %1, drawn as %2").arg(asked.isEmpty() ? QStringLiteral("-") : asked,
-                                                                     drawn));
+    lFace->setText(
+        asked.compare(drawn, Qt::CaseInsensitive) == 0
+            ? QStringLiteral("Face: %1").arg(drawn)
+            : QStringLiteral("Face: %1, drawn as %2").arg(asked.isEmpty() ? QStringLiteral("-") : asked, drawn));
 }
 
 }  // namespace vorn

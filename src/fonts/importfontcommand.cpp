@@ -19,7 +19,8 @@ bool sbImportFontClick(EditorHooks& hooks, const FontSelection& selection, int s
     dialog.lFontSize->setText(QStringLiteral("%1x%1").arg(n));
     if (!dialog.showRendered()) return false;
     importEarly = true;
-    return storeGlyphPictures(hooks.image(), sizeIndex, selection.EditFontBank[std::size_t(sizeIndex)], m.FontBmps).ok();
+    return storeGlyphPictures(hooks.image(), sizeIndex, selection.EditFontBank[std::size_t(sizeIndex)], m.FontBmps)
+        .ok();
 }
 
 }  // namespace vorn

@@ -18,16 +18,16 @@ namespace vorn {
 // Bits of sfont::FontStyle.
 enum : std::uint8_t { kStyleBold = 1, kStyleItalic = 2, kStyleUnderline = 4, kStyleStrikeOut = 8 };
 
-constexpr int kFaceNameMax = 100;           // one-byte characters of a face name
+constexpr int kFaceNameMax = 100;  // one-byte characters of a face name
 constexpr std::uint8_t kEastEuropeCharset = 238;
 constexpr int kGlyphCodes = 256;
 
 // Settings of one glyph code, as the dialog works on them.
 struct sfont {
     bool Use = true;
-    std::int32_t SizeX = 0;     // added to the rendering font's average character width
-    std::int32_t SizeY = 0;     // added to its (negative) character height
-    std::int8_t PosX = 0;       // top-left of the drawn text in the glyph picture
+    std::int32_t SizeX = 0;  // added to the rendering font's average character width
+    std::int32_t SizeY = 0;  // added to its (negative) character height
+    std::int8_t PosX = 0;    // top-left of the drawn text in the glyph picture
     std::int8_t PosY = 0;
     bool Negative = false;
     std::int32_t Rotate = 0;    // tenths of a degree; carried, never drawn
@@ -35,13 +35,20 @@ struct sfont {
     QByteArray FontName;        // windows-1250 bytes, at most kFaceNameMax
     std::uint8_t FontStyle = 0;
     std::uint8_t FontCharset = 0;
-    QString FontSign;           // the text drawn; may hold several characters
+    QString FontSign;  // the text drawn; may hold several characters
 };
 using ImportSettings = std::array<sfont, kGlyphCodes>;
 
 // Items of the "Font type" radio group; only Polish draws anything differently.
-enum FontType : int { kTypeStandard, kTypePolish, kTypeDevanagari, kTypeRussian, kTypeArabic, kTypeChinese,
-                      kTypeJapanese };
+enum FontType : int {
+    kTypeStandard,
+    kTypePolish,
+    kTypeDevanagari,
+    kTypeRussian,
+    kTypeArabic,
+    kTypeChinese,
+    kTypeJapanese
+};
 
 // Polish letters drawn for the codes 128..145 under the Polish font type.
 constexpr int kPolishFirst = 128, kPolishLast = 145;

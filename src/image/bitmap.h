@@ -12,9 +12,7 @@ constexpr QImage::Format kBitmapFormat = QImage::Format_BGR888;
 constexpr TColor kOutsidePixel = 0xFFFFFFFFu;  // what a read outside the picture returns
 
 inline QRgb toQRgb(TColor c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-inline TColor toTColor(QRgb q) {
-    return TColor(qRed(q)) | (TColor(qGreen(q)) << 8) | (TColor(qBlue(q)) << 16);
-}
+inline TColor toTColor(QRgb q) { return TColor(qRed(q)) | (TColor(qGreen(q)) << 8) | (TColor(qBlue(q)) << 16); }
 
 // A black 24-bit picture; a zero width or height gives an empty (null) picture.
 inline QImage makeBitmap(int w, int h) {

@@ -8,17 +8,21 @@
 
 namespace vorn {
 
-template <class Img> struct ImageTraits;
-template <> struct ImageTraits<sflashMono> {
+template <class Img>
+struct ImageTraits;
+template <>
+struct ImageTraits<sflashMono> {
     static constexpr ColorMode mode = kModeMono;
     static constexpr int planes = 1, logoSlots = 64, logoSlotsReset = 64, animSlots = 30;
 };
-template <> struct ImageTraits<sflashDual> {
+template <>
+struct ImageTraits<sflashDual> {
     // Dual logo slots 24..39 exist in the record but no list shows them and no reset clears them.
     static constexpr ColorMode mode = kModeDual;
     static constexpr int planes = 2, logoSlots = 40, logoSlotsReset = 24, animSlots = 15;
 };
-template <> struct ImageTraits<sflashColor> {
+template <>
+struct ImageTraits<sflashColor> {
     static constexpr ColorMode mode = kModeColor;
     static constexpr int planes = 3, logoSlots = 24, logoSlotsReset = 24, animSlots = 10;
 };

@@ -99,8 +99,8 @@ struct sfonts {
 
 // ---- logo and animation slots ------------------------------------------------------
 
-constexpr int kLogoPlaneBytes = 1024;   // 16 column bytes x 64 rows
-constexpr int kFramePlaneBytes = 256;   // 8 column bytes x 32 rows
+constexpr int kLogoPlaneBytes = 1024;  // 16 column bytes x 64 rows
+constexpr int kFramePlaneBytes = 256;  // 8 column bytes x 32 rows
 constexpr int kAnimFrames = 50;
 constexpr int kAnimPlaneBytes = kFramePlaneBytes * kAnimFrames;
 
@@ -199,18 +199,18 @@ struct sflashColor {
 
 // ---- customer-edition layouts --------------------------------------------------------
 
-#define VORN_EDITION_HEADER_FIELDS \
-    u8 version;                    \
-    u8 subvers;                    \
-    u8 firmware;                   \
-    u8 subfirmware;                \
-    u8 language;                   \
-    u8 LedX;                       \
-    u8 LedY;                       \
-    u8 Color;                      \
-    u8 IP1, IP2, IP3, IP4;         \
+#define VORN_EDITION_HEADER_FIELDS         \
+    u8 version;                            \
+    u8 subvers;                            \
+    u8 firmware;                           \
+    u8 subfirmware;                        \
+    u8 language;                           \
+    u8 LedX;                               \
+    u8 LedY;                               \
+    u8 Color;                              \
+    u8 IP1, IP2, IP3, IP4;                 \
     u8 MAC1, MAC2, MAC3, MAC4, MAC5, MAC6; \
-    u8 host[24];                   \
+    u8 host[24];                           \
     u8 Wyrownanie[4054];
 
 struct sflashMonoZRB {
@@ -308,21 +308,21 @@ VORN_AT(sanimcolor, rate, 3);
 VORN_AT(sanimcolor, dataG, 12804);
 VORN_AT(sanimcolor, dataB, 25604);
 
-#define VORN_FLASH_COMMON_AT(T)          \
-    VORN_AT(T, language, 4);             \
-    VORN_AT(T, LedX, 5);                 \
-    VORN_AT(T, LedY, 6);                 \
-    VORN_AT(T, Color, 7);                \
-    VORN_AT(T, empty, 8);                \
-    VORN_AT(T, effect, 9);               \
-    VORN_AT(T, playlist, 69129);         \
-    VORN_AT(T, pad70409, 70409);         \
-    VORN_AT(T, font8, 70410);            \
-    VORN_AT(T, font16, 95018);           \
-    VORN_AT(T, pad131898, 131898);       \
-    VORN_AT(T, font32, 131900);          \
-    VORN_AT(T, pad199492, 199492);       \
-    VORN_AT(T, font64, 199496);          \
+#define VORN_FLASH_COMMON_AT(T)    \
+    VORN_AT(T, language, 4);       \
+    VORN_AT(T, LedX, 5);           \
+    VORN_AT(T, LedY, 6);           \
+    VORN_AT(T, Color, 7);          \
+    VORN_AT(T, empty, 8);          \
+    VORN_AT(T, effect, 9);         \
+    VORN_AT(T, playlist, 69129);   \
+    VORN_AT(T, pad70409, 70409);   \
+    VORN_AT(T, font8, 70410);      \
+    VORN_AT(T, font16, 95018);     \
+    VORN_AT(T, pad131898, 131898); \
+    VORN_AT(T, font32, 131900);    \
+    VORN_AT(T, pad199492, 199492); \
+    VORN_AT(T, font64, 199496);    \
     VORN_AT(T, logo, 463704)
 VORN_FLASH_COMMON_AT(sflashMono);
 VORN_FLASH_COMMON_AT(sflashDual);
@@ -337,13 +337,13 @@ VORN_AT(sflashDual, pad929764, 929764);
 static_assert(sizeof(sflashColor) == 921520);
 VORN_AT(sflashColor, anim, 537480);
 
-#define VORN_EDITION_HEADER_AT(T)  \
-    VORN_AT(T, Color, 7);          \
-    VORN_AT(T, IP1, 8);            \
-    VORN_AT(T, IP4, 11);           \
-    VORN_AT(T, MAC1, 12);          \
-    VORN_AT(T, MAC6, 17);          \
-    VORN_AT(T, host, 18);          \
+#define VORN_EDITION_HEADER_AT(T) \
+    VORN_AT(T, Color, 7);         \
+    VORN_AT(T, IP1, 8);           \
+    VORN_AT(T, IP4, 11);          \
+    VORN_AT(T, MAC1, 12);         \
+    VORN_AT(T, MAC6, 17);         \
+    VORN_AT(T, host, 18);         \
     VORN_AT(T, Wyrownanie, 42)
 VORN_EDITION_HEADER_AT(sflashMonoZRB);
 VORN_EDITION_HEADER_AT(sflashColorWLT);

@@ -47,7 +47,6 @@ struct FileRead {
 
 // Reads at most `limit` bytes of the regular file at `path`, telling `progress` the bytes read of
 // the file's length; a read it stops fails.
-Result<FileRead> readRegularFile(const QString& path, std::size_t limit, Longer longer,
-                                 const Progress& progress = {});
+Result<FileRead> readRegularFile(const QString& path, std::size_t limit, Longer longer, const Progress& progress = {});
 
 }  // namespace vorn

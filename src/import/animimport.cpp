@@ -66,7 +66,8 @@ Result<void> ImportAnimation(GifAnimation& gif, const AnimRange& range, const An
         return fail(QStringLiteral("frames %1 to %2 are not all in the GIF").arg(range.start).arg(range.koniec));
     const QSize size = settings.size;
     if (size.width() < 8 || size.width() > 64 || size.height() < 8 || size.height() > 32)
-        return fail(QStringLiteral("%1 x %2 pixels is not within 8 x 8 to 64 x 32").arg(size.width()).arg(size.height()));
+        return fail(
+            QStringLiteral("%1 x %2 pixels is not within 8 x 8 to 64 x 32").arg(size.width()).arg(size.height()));
     if (gif.compositionArea(settings.crop).isNull())
         return fail(QStringLiteral("the crop area misses the GIF's screen"));
     Result<void> written = fail(QStringLiteral("the colour mode selects no image"));

@@ -67,8 +67,8 @@ void addRow(Acc* __restrict acc, const uchar* __restrict row, qsizetype n) {
 // the sums for eight source rows keeps the reading of the picture, not the sums, the limit.
 template <class Acc>
 void addEightRows(Acc* __restrict acc, const uchar* const* rows, qsizetype n) {
-    const uchar *__restrict a = rows[0], *__restrict b = rows[1], *__restrict c = rows[2], *__restrict d = rows[3];
-    const uchar *__restrict e = rows[4], *__restrict f = rows[5], *__restrict g = rows[6], *__restrict h = rows[7];
+    const uchar* __restrict a = rows[0], * __restrict b = rows[1], * __restrict c = rows[2], * __restrict d = rows[3];
+    const uchar* __restrict e = rows[4], * __restrict f = rows[5], * __restrict g = rows[6], * __restrict h = rows[7];
     const auto sum = [&](qsizetype i) {
         return Acc(std::uint16_t(std::uint16_t(a[i] + b[i]) + std::uint16_t(c[i] + d[i])) +
                    std::uint16_t(std::uint16_t(e[i] + f[i]) + std::uint16_t(g[i] + h[i])));

@@ -44,7 +44,7 @@ struct tBox {
     BoxRect aRect;   // the selection
     BoxRect SpriteLeft, SpriteRight, SpriteTop, SpriteBottom;
     bool SpriteLeftCatch = false, SpriteRightCatch = false, SpriteTopCatch = false, SpriteBottomCatch = false;
-    int LastX = 0, LastY = 0;    // the last mouse position, in picture pixels
+    int LastX = 0, LastY = 0;      // the last mouse position, in picture pixels
     int offsetX = 0, offsetY = 0;  // where the current picture begins in the full one (sum of the cuts)
 };
 
@@ -57,10 +57,10 @@ struct BoxStroke {
 };
 
 // Box colours (0x00BBGGRR).
-constexpr TColor kBoxDark = 0x112233;      // outer and inner frames
-constexpr TColor kBoxLight = 0xDDEEFF;     // middle frame, handle outlines
-constexpr TColor kBoxHandle = 0x778899;    // handle fill
-constexpr TColor kBoxCaught = 0x00FF00;    // fill of a handle being dragged
+constexpr TColor kBoxDark = 0x112233;    // outer and inner frames
+constexpr TColor kBoxLight = 0xDDEEFF;   // middle frame, handle outlines
+constexpr TColor kBoxHandle = 0x778899;  // handle fill
+constexpr TColor kBoxCaught = 0x00FF00;  // fill of a handle being dragged
 
 // Frames and handles around box.aRect; handles are 2 x spriteSize + 1 pixels square, each
 // centred on the middle frame's line on its side.

@@ -9,8 +9,7 @@ namespace {
 // a write outside does nothing, so a share sent outside has no effect at all.
 class Pixels {
 public:
-    explicit Pixels(QImage& bmp)
-        : base_(bmp.bits()), bpl_(bmp.bytesPerLine()), w_(bmp.width()), h_(bmp.height()) {}
+    explicit Pixels(QImage& bmp) : base_(bmp.bits()), bpl_(bmp.bytesPerLine()), w_(bmp.width()), h_(bmp.height()) {}
     int width() const { return w_; }
     int height() const { return h_; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }

@@ -45,8 +45,7 @@ inline TColor ApplyError(TColor color, TError err, std::int32_t factor) {
         const std::int64_t v = c + std::int64_t(e) * factor / 16;
         return TColor(std::clamp<std::int64_t>(v, 0, 255));
     };
-    return channel(redOf(color), err.R) | (channel(greenOf(color), err.G) << 8) |
-           (channel(blueOf(color), err.B) << 16);
+    return channel(redOf(color), err.R) | (channel(greenOf(color), err.G) << 8) | (channel(blueOf(color), err.B) << 16);
 }
 
 // Black-and-white diffusion: decides on luminance, carries each channel's error separately.

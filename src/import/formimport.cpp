@@ -1,8 +1,8 @@
 #include "import/formimport.h"
 
-#include "widgets/longwork.h"
 #include "image/bitmap.h"
 #include "import/picturefile.h"
+#include "widgets/longwork.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -29,7 +29,7 @@
 namespace vorn {
 namespace {
 
-const QSize kOpening(64, 32);  // the bars, the black source and the thumbnail size of every opening
+const QSize kOpening(64, 32);   // the bars, the black source and the thumbnail size of every opening
 constexpr int kCellMargin = 6;  // a strip cell is this much wider and higher than a thumbnail
 constexpr int kNumberRowHeight = 24;
 
@@ -322,7 +322,9 @@ void TFormImportAnim::TimerTimer() {
 
 // ---- crop, OK ----
 
-void TFormImportAnim::showDimensions(int width, int height) { LDim->setText(dimText(QSize(width, height), range_.count())); }
+void TFormImportAnim::showDimensions(int width, int height) {
+    LDim->setText(dimText(QSize(width, height), range_.count()));
+}
 
 void TFormImportAnim::cropCut(const QRect& cut) {
     const tBox& box = ImageImport->crop().box();

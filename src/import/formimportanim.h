@@ -84,7 +84,7 @@ private:
     std::unique_ptr<GifAnimation> gif_;
     AnimRange range_;
     QSize thumbSize_;
-    QImage blackThumb_;    // the strip's one cell before a load
+    QImage blackThumb_;  // the strip's one cell before a load
     QRect crop_;
     int stripShown_ = -1;  // the strip column whose frame the source shows, -1 none
 };

@@ -6,7 +6,6 @@
 #include "import/convert.h"
 #include "import/giflzw.h"
 
-
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -247,24 +246,25 @@ public:
 
         const QSize screen(gif->SWidth, gif->SHeight);
         if (screen.isEmpty())
-            return fail(QStringLiteral("the GIF's logical screen is %1 x %2 pixels")
-                                   .arg(screen.width()).arg(screen.height()));
+            return fail(
+                QStringLiteral("the GIF's logical screen is %1 x %2 pixels").arg(screen.width()).arg(screen.height()));
         used_ = GifAnimation::screenBytes(screen);
         if (used_ > budget_)
             return fail(QStringLiteral("the GIF's logical screen of %1 x %2 pixels would need %3, more than the "
-                                         "%4 an import may use")
-                              .arg(screen.width()).arg(screen.height())
-                              .arg(megabytes(used_), megabytes(budget_)));
+                                       "%4 an import may use")
+                            .arg(screen.width())
+                            .arg(screen.height())
+                            .arg(megabytes(used_), megabytes(budget_)));
 
         anim_.reset(new GifAnimation);
         anim_->composition_ = QImage(screen, kBitmapFormat);
         if (anim_->composition_.isNull())
             return fail(QStringLiteral("there is not enough memory for a %1 x %2 picture")
-                                   .arg(screen.width()).arg(screen.height()));
+                            .arg(screen.width())
+                            .arg(screen.height()));
         fillBackground(anim_->composition_, backgroundOf(gif.get()));
         anim_->thumbSize_ = thumbnailSize(screen, &anim_->thumbsShrunk_);
-        if (!startThumbnails())
-            return fail(QStringLiteral("there is not enough memory for the frames' thumbnails"));
+        if (!startThumbnails()) return fail(QStringLiteral("there is not enough memory for the frames' thumbnails"));
 
         QString stop;  // why reading ended before the trailer, if it did
         Control control;
@@ -307,8 +307,8 @@ public:
         if (n == 0) return fail(stop.isEmpty() ? QStringLiteral("the GIF holds no frame") : stop);
         if (n == 1)
             return fail(stop.isEmpty() ? QStringLiteral("the GIF holds a single frame, and an animation "
-                                                             "needs at least 2")
-                                            : stop);
+                                                        "needs at least 2")
+                                       : stop);
         if (!stop.isEmpty())
             out.notice = QStringLiteral("Only the first %1 frames of the GIF were loaded: %2.").arg(n).arg(stop);
         anim_->frames_.shrink_to_fit();
@@ -410,9 +410,9 @@ private:
         const ThumbPlan thumb = planThumbnail(f.rect);
         // The frame's pixels, its thumbnail and its colours (unless the frame before has the
         // same) stay; the scratch rows and the data only while it is decoded.
-        const std::int64_t kept =
-            std::int64_t(l.size + (l.direct ? kGifLzwSlack : 0) + partBytes(thumb.kept) + sizeof(GifAnimation::Colours) +
-                         sizeof(GifAnimation::Frame) + sizeof(GifAnimation::ThumbPart));
+        const std::int64_t kept = std::int64_t(l.size + (l.direct ? kGifLzwSlack : 0) + partBytes(thumb.kept) +
+                                               sizeof(GifAnimation::Colours) + sizeof(GifAnimation::Frame) +
+                                               sizeof(GifAnimation::ThumbPart));
         const std::int64_t need = used_ + kept + std::int64_t(std::max(l.scratch, rows_.capacity()) + data_.capacity());
         if (need > budget_) return fail(overBudget(need));
         const Result<int> codeSize = readImageData(gif, !f.rect.isEmpty(), need);
@@ -549,7 +549,8 @@ private:
         if (code == GRAPHICS_EXT_FUNC_CODE && block && !control.seen) {
             control.seen = true;
             GraphicsControlBlock gcb;
-            if (block[0] == 4 && DGifExtensionToGCB(4, block + 1, &gcb) == GIF_OK) control.transparent = gcb.TransparentColor;
+            if (block[0] == 4 && DGifExtensionToGCB(4, block + 1, &gcb) == GIF_OK)
+                control.transparent = gcb.TransparentColor;
         }
         while (block)
             if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
@@ -561,12 +562,12 @@ private:
     const Progress& progress_;
     std::int64_t used_ = 0;  // screen pictures, kept frames and thumbnails
     std::unique_ptr<GifAnimation> anim_;
-    std::optional<Resampling> shrink_;  // screen to thumbnail, when thumbnails are reduced
-    QImage thumb_;                      // the thumbnail of the last frame drawn
-    std::size_t sinceWhole_ = 0;        // bytes of the thumbnail parts after the last whole one
+    std::optional<Resampling> shrink_;            // screen to thumbnail, when thumbnails are reduced
+    QImage thumb_;                                // the thumbnail of the last frame drawn
+    std::size_t sinceWhole_ = 0;                  // bytes of the thumbnail parts after the last whole one
     const std::uint32_t* lastColours_ = nullptr;  // the colours of the frame before, in the store
-    std::vector<std::uint8_t> data_;  // the current image's LZW data
-    std::vector<std::uint8_t> rows_;  // decoded rows of an image not kept whole
+    std::vector<std::uint8_t> data_;              // the current image's LZW data
+    std::vector<std::uint8_t> rows_;              // decoded rows of an image not kept whole
 };
 
 Result<GifLoad> LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget, const Progress& progress) {

@@ -58,10 +58,10 @@ public:
 
     // The frame pictures: each draws first, then hands out a 24-bit picture. Outside the frame
     // range they draw nothing and leave bmp as it is.
-    void GIF_GetFullFrame(int Frame, QImage& bmp);    // frame Frame, then the whole composition
-    void GIF_GetSumaFrame(int Frame, QImage& bmp);    // frames 0..Frame in turn, then the composition
-    void GIF_GetFrame(int Frame, QImage& bmp);        // as GIF_GetFullFrame (thumbnails that fit)
-    void GIF_GetStretchFrame(int Frame, QImage& bmp); // frame Frame, composition reduced to thumbSize()
+    void GIF_GetFullFrame(int Frame, QImage& bmp);     // frame Frame, then the whole composition
+    void GIF_GetSumaFrame(int Frame, QImage& bmp);     // frames 0..Frame in turn, then the composition
+    void GIF_GetFrame(int Frame, QImage& bmp);         // as GIF_GetFullFrame (thumbnails that fit)
+    void GIF_GetStretchFrame(int Frame, QImage& bmp);  // frame Frame, composition reduced to thumbSize()
 
     // A frame picture cut to `area` of the logical screen (the crop at its offsets), as the
     // preview and OK (full frame) and the strip selection (frames 0..Frame) take it. The part of

@@ -25,7 +25,7 @@
 namespace vorn {
 namespace {
 
-constexpr int kMinSide = 8;  // the size bars' minimum
+constexpr int kMinSide = 8;        // the size bars' minimum
 constexpr int kBarMinWidth = 128;  // leaves the function box room for its labels at the design size
 
 const QString kFormatOpening = QStringLiteral("Select by mouse a picture fragment to copy");
@@ -38,8 +38,8 @@ int formatLabelWidth(QLabel* l) {
         w = std::max(w, l->sizeHint().width());
     };
     widen(kFormatOpening);
-    for (PictureExt e : {PictureExt::Ico, PictureExt::Bmp, PictureExt::Png, PictureExt::Jpg, PictureExt::Jpeg,
-                         PictureExt::Gif})
+    for (PictureExt e :
+         {PictureExt::Ico, PictureExt::Bmp, PictureExt::Png, PictureExt::Jpg, PictureExt::Jpeg, PictureExt::Gif})
         widen(pictureFormatText(e));
     l->clear();
     return w;
@@ -286,9 +286,7 @@ void ImportDialog::btnCancelClick() {
     reject();
 }
 
-void ImportDialog::MakeBestView() {
-    ImageImport->setGeometry(bestViewRect(source_.size(), gbImageImport->size()));
-}
+void ImportDialog::MakeBestView() { ImageImport->setGeometry(bestViewRect(source_.size(), gbImageImport->size())); }
 
 void ImportDialog::ImageDestRefresh() {
     dest_ = makeBitmap(sbWidth->value(), sbHeight->value());

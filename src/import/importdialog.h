@@ -31,17 +31,17 @@ struct ImportDialogDesign {
     const char* caption;
     QSize clientSize;
     bool stayOnTop;
-    const char* sourceTitle;     // gbImageImport
-    const char* loadCaption;     // btnImportPicture
-    const char* cropCaption;     // btnCropPicture
-    const char* tooSmall;        // the crop box's refusal of a small picture
-    const char* settingsName;    // the box of the bars: object name and title
+    const char* sourceTitle;   // gbImageImport
+    const char* loadCaption;   // btnImportPicture
+    const char* cropCaption;   // btnCropPicture
+    const char* tooSmall;      // the crop box's refusal of a small picture
+    const char* settingsName;  // the box of the bars: object name and title
     const char* settingsTitle;
-    const char* destTitle;       // gbLogo
-    QSize maxSize;               // sbWidth and sbHeight run from 8 to these
-    QSize destView;              // ImageDest shows the converted picture unscaled in this area
-    int bottomHeight;            // DolnyPanel
-    bool transparentSource;      // the source view shows 0x123456 see-through
+    const char* destTitle;   // gbLogo
+    QSize maxSize;           // sbWidth and sbHeight run from 8 to these
+    QSize destView;          // ImageDest shows the converted picture unscaled in this area
+    int bottomHeight;        // DolnyPanel
+    bool transparentSource;  // the source view shows 0x123456 see-through
 };
 
 class ImportDialog : public QDialog {
@@ -97,8 +97,8 @@ public:
 protected:
     // Converts for the colour mode and masks of `hooks`. startFolder: where the open dialog
     // first opens (empty: the platform's default).
-    ImportDialog(EditorHooks& hooks, Prompts& prompts, const ImportDialogDesign& design,
-                 const QString& startFolder, QWidget* parent);
+    ImportDialog(EditorHooks& hooks, Prompts& prompts, const ImportDialogDesign& design, const QString& startFolder,
+                 QWidget* parent);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

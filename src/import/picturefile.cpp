@@ -27,7 +27,9 @@ std::uint32_t le32(Bytes b, qsizetype i) {
 std::uint16_t le16(Bytes b, qsizetype i) { return std::uint16_t(std::uint8_t(b[i]) | std::uint8_t(b[i + 1]) << 8); }
 std::uint8_t at(Bytes b, qsizetype i) { return std::uint8_t(b[i]); }
 
-bool startsWith(Bytes b, const char* magic, qsizetype n) { return b.size() >= n && std::memcmp(b.data(), magic, n) == 0; }
+bool startsWith(Bytes b, const char* magic, qsizetype n) {
+    return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
+}
 
 // JPEG: the segments up to the end-of-image marker, each scan's coded data included.
 bool jpegComplete(Bytes b) {
@@ -35,7 +37,7 @@ bool jpegComplete(Bytes b) {
     qsizetype i = 2;  // after the start-of-image marker
     while (true) {
         if (i >= n) return false;
-        if (at(b, i) != 0xFF) return true;  // not a marker where one belongs: the decoder's call
+        if (at(b, i) != 0xFF) return true;      // not a marker where one belongs: the decoder's call
         while (i < n && at(b, i) == 0xFF) ++i;  // fill bytes
         if (i >= n) return false;
         const std::uint8_t m = at(b, i++);
@@ -461,8 +463,8 @@ PictureExt pictureExtOf(const QString& extensionWithDot) {
     QString up = extensionWithDot;
     for (QChar& c : up)
         if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 'a' + 'A');
-    static const std::pair<const char*, PictureExt> known[] = {{".ICO", PictureExt::Ico},  {".BMP", PictureExt::Bmp},
-                                                               {".PNG", PictureExt::Png},  {".JPG", PictureExt::Jpg},
+    static const std::pair<const char*, PictureExt> known[] = {{".ICO", PictureExt::Ico},   {".BMP", PictureExt::Bmp},
+                                                               {".PNG", PictureExt::Png},   {".JPG", PictureExt::Jpg},
                                                                {".JPEG", PictureExt::Jpeg}, {".GIF", PictureExt::Gif}};
     for (const auto& [name, ext] : known)
         if (up == QLatin1String(name)) return ext;
@@ -560,8 +562,8 @@ Result<PictureLoad> loadPictureFile(const QString& path, std::int64_t budget, co
         decoding = [&](std::int64_t done, std::int64_t total) { return progress(total + done, 2 * total); };
     }
     // Read whole before decoding: a file cut or rewritten meanwhile changes nothing decoded.
-    const Result<FileRead> file =
-        readRegularFile(path, std::size_t(std::max<std::int64_t>(budget, 0)), Longer::Refuse, reading);
+    const Result<FileRead> file = readRegularFile(path, std::size_t(std::max<std::int64_t>(budget, 0)), Longer::Refuse,
+                                                  reading);
     if (!file) return fail(file.error());
     if (file->tooLong)
         return fail(QStringLiteral("the file is %1, more than the %2 an import may use")

@@ -11,10 +11,10 @@ namespace vorn {
 
 struct FileDialogSpec {
     QString title;
-    QString filter;        // "Description (*.ext)|*.ext|..." as the program states it
-    QString defaultExt;    // "*.fvfm" or "fvfm"; added to a typed name without a suffix
-    QString proposedName;  // file name shown when the dialog opens
-    QString startDir;      // empty: the platform's default
+    QString filter;                // "Description (*.ext)|*.ext|..." as the program states it
+    QString defaultExt;            // "*.fvfm" or "fvfm"; added to a typed name without a suffix
+    QString proposedName;          // file name shown when the dialog opens
+    QString startDir;              // empty: the platform's default
     bool confirmOverwrite = true;  // save dialogs ask before replacing a file
 };
 

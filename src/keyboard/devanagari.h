@@ -33,8 +33,8 @@ std::u16string_view cZbitki(int row, int column);
 QString GetDevanagari(char16_t key, std::uint8_t Control);
 
 struct tGloska {
-    char16_t key = 0;           // always lower case
-    std::uint8_t control = 0;   // 1 Alt, 2 Shift, 3 both
+    char16_t key = 0;          // always lower case
+    std::uint8_t control = 0;  // 1 Alt, 2 Shift, 3 both
     QString devanagari;
 };
 using GloskaTable = std::array<tGloska, kGloskaRows>;

@@ -132,10 +132,11 @@ QWidget* TFormKeyboard::buildBottomPanel() {
         b->setMinimumSize(100, 40);
     }
 
-    const std::pair<QWidget*, const char*> names[] = {
-        {Label1, "Label1"},   {Label2, "Label2"},   {Label3, "Label3"},         {cbCharset, "cbCharset"},
-        {edSign, "edSign"},   {edScanCode, "edScanCode"}, {cbShift, "cbShift"}, {cbAlt, "cbAlt"},
-        {btnCancel, "btnCancel"}, {btnOK, "btnOK"}};
+    const std::pair<QWidget*, const char*> names[] = {{Label1, "Label1"},       {Label2, "Label2"},
+                                                      {Label3, "Label3"},       {cbCharset, "cbCharset"},
+                                                      {edSign, "edSign"},       {edScanCode, "edScanCode"},
+                                                      {cbShift, "cbShift"},     {cbAlt, "cbAlt"},
+                                                      {btnCancel, "btnCancel"}, {btnOK, "btnOK"}};
     for (auto [w, n] : names) w->setObjectName(QLatin1String(n));
     Label2->setBuddy(cbCharset);
     edSign->setAccessibleName(QStringLiteral("Sign"));
@@ -183,8 +184,8 @@ QFont TFormKeyboard::capFont(int charset) {
     QFont f;
     if (charset == DevanagariIndia) {
         // Any face with Devanagari glyphs may stand in for the first.
-        f.setFamilies({QStringLiteral("Kokila"), QStringLiteral("Lohit Devanagari"),
-                       QStringLiteral("Noto Sans Devanagari")});
+        f.setFamilies(
+            {QStringLiteral("Kokila"), QStringLiteral("Lohit Devanagari"), QStringLiteral("Noto Sans Devanagari")});
         f.setPixelSize(pixelsOfPoints(20));
     } else {
         f.setFamily(QStringLiteral("Arial"));

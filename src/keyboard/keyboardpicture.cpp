@@ -56,8 +56,7 @@ QImage makeKeyboardPicture(const KeyRects& kb) {
     for (const tkb& k : kb) drawKey(p, k);
     for (int nr : {kLeftShiftKey, kRightShiftKey})
         drawKeyWord(p, keyRect(kb, nr), QStringLiteral("shift"), Qt::AlignLeft | Qt::AlignBottom);
-    for (int nr : {kLeftAltKey, kRightAltKey})
-        drawKeyWord(p, keyRect(kb, nr), QStringLiteral("ALT"), Qt::AlignCenter);
+    for (int nr : {kLeftAltKey, kRightAltKey}) drawKeyWord(p, keyRect(kb, nr), QStringLiteral("ALT"), Qt::AlignCenter);
     return img;
 }
 

@@ -6,11 +6,12 @@
 #include <QByteArray>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <libudev.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace vorn {
 

@@ -102,9 +102,8 @@ bool isRemovableBlockDevice(const QString& sysRoot, unsigned major, unsigned min
     const QString link = QStringLiteral("%1/dev/block/%2:%3").arg(sysRoot).arg(major).arg(minor);
     const QString device = QFileInfo(link).canonicalFilePath();
     if (device.isEmpty()) return false;  // not a block device (tmpfs, proc, overlay...)
-    const QString disk = QFileInfo::exists(device + QStringLiteral("/partition"))
-                             ? QFileInfo(device).absolutePath()
-                             : device;
+    const QString disk = QFileInfo::exists(device + QStringLiteral("/partition")) ? QFileInfo(device).absolutePath()
+                                                                                  : device;
     return readSmallFile(disk + QStringLiteral("/removable")) == "1" || onUsbBus(device);
 }
 

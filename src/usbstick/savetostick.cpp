@@ -23,7 +23,8 @@ Result<QString> stickFileOf(const QString& drive) {
         return fail(QStringLiteral("No pendrive was given. Choose the folder where the pendrive is mounted."));
     if (!QDir::isAbsolutePath(drive) || !QFileInfo(drive).isDir())
         return fail(QStringLiteral("The pendrive \"%1\" is not an existing folder. "
-                                   "Choose the folder where the pendrive is mounted.").arg(drive));
+                                   "Choose the folder where the pendrive is mounted.")
+                        .arg(drive));
     return stickFilePath(drive);
 }
 

@@ -30,9 +30,7 @@ void StickState::GetPendriveList() {
     }
 }
 
-QStringList StickState::pendrives() const {
-    return QStringList(USB_PEN.begin(), USB_PEN.begin() + USB_PEN_cnt);
-}
+QStringList StickState::pendrives() const { return QStringList(USB_PEN.begin(), USB_PEN.begin() + USB_PEN_cnt); }
 
 void StickState::ChangeEvent(bool, const QString&, const QString&, const QString& AFriendlyName) {
     USB_Name = AFriendlyName;

@@ -52,8 +52,7 @@ public:
     QStringList pendrives() const;
 
     // Any USB device coming or going forgets the selected stick.
-    void ChangeEvent(bool bInserted, const QString& ADevType, const QString& ADriverName,
-                     const QString& AFriendlyName);
+    void ChangeEvent(bool bInserted, const QString& ADevType, const QString& ADriverName, const QString& AFriendlyName);
     // An arriving removable volume becomes the stick; any other volume notice forgets it.
     void VolumeEvent(bool bInserted, const QString& sDrive);
 

@@ -66,8 +66,7 @@ public:
     void checkMounts();
 
 signals:
-    void OnUsbChange(bool bInserted, const QString& ADevType, const QString& ADriverName,
-                     const QString& AFriendlyName);
+    void OnUsbChange(bool bInserted, const QString& ADevType, const QString& ADriverName, const QString& AFriendlyName);
     void OnDevVolume(bool bInserted, const QString& sDrive);
 
 private:

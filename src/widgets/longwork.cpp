@@ -41,7 +41,7 @@ public:
         setAutoClose(false);
         setLabelText(label);
         setCancelButtonText(QStringLiteral("Cancel"));
-        setRange(0, 0);  // busy until the work tells its total
+        setRange(0, 0);                                               // busy until the work tells its total
         disconnect(this, &QProgressDialog::canceled, this, nullptr);  // its own cancel() would hide it
         connect(this, &QProgressDialog::canceled, this, &JobDialog::stop);
         showProgress();

@@ -63,14 +63,11 @@ TEST_F(FullDiskTest, EveryWriterFailsWholeAndKeepsTheOldFile) {
              preview->setLines({"//RED", "const unsigned char LogoR[16][32] = {", "0x00", "};"});
              preview->btnImportPicture->click();
          }},
-        {"import settings Save", "font.ifnt",
-         [this] { form().dialogs().FormImportFont.sbSaveFonts->click(); }},
+        {"import settings Save", "font.ifnt", [this] { form().dialogs().FormImportFont.sbSaveFonts->click(); }},
         {"Export fonts to file", "all.faf", [this] { action("Allfontstofile1")->trigger(); }},
         {"Save Flash as", "image.fvfc", [this] { action("mnSaveFlashAs")->trigger(); }},
-        {"ZRB Export", "image.ZRB", [this] { action("Export2")->trigger(); },
-         [this] { toMono(); }},
-        {"Save to pendrive", "zvflash.bin",
-         [this] { action("Savetopendrive1")->trigger(); },
+        {"ZRB Export", "image.ZRB", [this] { action("Export2")->trigger(); }, [this] { toMono(); }},
+        {"Save to pendrive", "zvflash.bin", [this] { action("Savetopendrive1")->trigger(); },
          [this] {
              form().stick().USB_Insert = true;
              form().stick().USB_Drive = disk->path();
@@ -81,7 +78,8 @@ TEST_F(FullDiskTest, EveryWriterFailsWholeAndKeepsTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         test::SmallTmpfs mount;
-        if (!mount.unavailable().isEmpty()) GTEST_SKIP() << "No real filesystem to fill: " << mount.unavailable().toStdString();
+        if (!mount.unavailable().isEmpty())
+            GTEST_SKIP() << "No real filesystem to fill: " << mount.unavailable().toStdString();
         disk = &mount;
         if (c.before) c.before();
         const QString file = mount.filePath(QLatin1String(c.file));

@@ -6,8 +6,6 @@
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using namespace vorn;
 using vorn::test::control;
@@ -29,9 +29,8 @@ struct InfoMainTest : ::testing::Test {
     std::unique_ptr<TMainForm> w;
     InformationTab* tab = nullptr;
     QStringList refreshLog;  // summary values and sync hold seen by each editor refresh
-    test::RefreshProbe probe{[this] {
-        refreshLog << QStringLiteral("%1 hold %2").arg(values().join(u' ')).arg(s->syncHolds > 0);
-    }};
+    test::RefreshProbe probe{
+        [this] { refreshLog << QStringLiteral("%1 hold %2").arg(values().join(u' ')).arg(s->syncHolds > 0); }};
 
     void SetUp() override {
         qputenv("HOME", home.path().toLocal8Bit());
@@ -58,8 +57,8 @@ TEST_F(InfoMainTest, StartPageShowsTheColourImage) {
     w->show();
     EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("MainPageControl"))->currentWidget(),
               w->findChild<QWidget*>(QStringLiteral("tsInformation")));
-    EXPECT_EQ(values(), (QStringList{"1.00", "1.00", "English", "256", "128", "8", "4", "2", "2", "24", "10",
-                                     "921520"}));
+    EXPECT_EQ(values(),
+              (QStringList{"1.00", "1.00", "English", "256", "128", "8", "4", "2", "2", "24", "10", "921520"}));
     EXPECT_EQ(control<QComboBox>(*tab, "ccPixX")->currentText(), QStringLiteral("32"));
     EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentText(), QStringLiteral("7 color RGB"));
 }

@@ -1,14 +1,15 @@
 #include "app/informationtab.h"
+
 #include "image/newimage.h"
 #include "support/controls.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
-#include <gtest/gtest.h>
-
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <gtest/gtest.h>
 
 using namespace vorn;
 using vorn::test::control;
@@ -56,10 +57,9 @@ TEST_F(InfoFixture, StartUpSummaryAndSelections) {
     tab->show();  // the first showing builds the summary
     EXPECT_EQ(lines(control<QPlainTextEdit>(*tab, "memoInfL")),
               (QStringList{"Version :", "Firmware :", "Language :", "Effects :", "Playlist :", "Font 8x8 :",
-                           "Font 16x16 :", "Font 32x32 :", "Font 64x64 :", "Logos :", "Animations :",
-                           "Flash size :"}));
-    EXPECT_EQ(values(), (QStringList{"1.00", "1.00", "English", "256", "128", "8", "4", "2", "2", "24", "10",
-                                     "921520"}));
+                           "Font 16x16 :", "Font 32x32 :", "Font 64x64 :", "Logos :", "Animations :", "Flash size :"}));
+    EXPECT_EQ(values(),
+              (QStringList{"1.00", "1.00", "English", "256", "128", "8", "4", "2", "2", "24", "10", "921520"}));
     EXPECT_EQ(control<QComboBox>(*tab, "ccPixX")->currentText(), QStringLiteral("32"));
     EXPECT_EQ(control<QComboBox>(*tab, "ccPixY")->currentText(), QStringLiteral("16"));
     EXPECT_EQ(control<QComboBox>(*tab, "ccColor")->currentText(), QStringLiteral("7 color RGB"));

@@ -6,11 +6,11 @@
 #include "support/hostilefiles.h"
 #include "support/mainwindow.h"
 
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QFile>
 #include <QPushButton>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>

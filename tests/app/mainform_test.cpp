@@ -1,8 +1,9 @@
 // The main window: start-up, pages, menus, close question, About box, tab change, and
 // the image commands reached through its menu with real editors on the pages.
+#include "app/mainform.h"
+
 #include "app/forminfo.h"
 #include "app/informationtab.h"
-#include "app/mainform.h"
 #include "editors/animtab.h"
 #include "editors/logotab.h"
 #include "editors/modal.h"
@@ -25,8 +26,6 @@
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -44,6 +43,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <gtest/gtest.h>
+
 #include <string_view>
 
 using namespace vorn;
@@ -53,7 +54,6 @@ using vorn::test::heightBox;
 using vorn::test::readAll;
 
 namespace {
-
 
 const QString kCloseQuestion = QStringLiteral("Do you really want close Vorn Manager before save all Your stuff?");
 
@@ -90,7 +90,7 @@ TEST_F(MainFormTest, StartUpState) {
     const auto* pc = child<QTabWidget>("MainPageControl");
     const char* names[] = {"tsEffect", "tsPlayList", "tsLogo",   "tsAnim",     "tsFont8",
                            "tsFont16", "tsFont32",   "tsFont64", "tsKeyboard", "tsInformation"};
-    const QStringList captions{"Effect",   "Play List",  "Logo",       "Animation", "Font 8x8",
+    const QStringList captions{"Effect",     "Play List",  "Logo",       "Animation", "Font 8x8",
                                "Font 16x16", "Font 32x32", "Font 64x64", "Keyboard",  "Information"};
     const QList<bool> shown{false, false, true, true, true, true, true, true, false, true};
     ASSERT_EQ(pc->count(), 10);
@@ -542,7 +542,8 @@ TEST_F(UnsavedChangesTest, OnlyAnImageThatReachedItsFileOrStickCountsAsSaved) {
 
 TEST_F(UnsavedChangesTest, NewAndOpenFlashAskAboutTheImagesTheyReplace) {
     const QString kNew = QStringLiteral("Do you want clear all Your edited logo, animation, fonts?");
-    const QString kOpen = QStringLiteral("Do you want load from file and destroy all Your edited logo, animation, fonts?");
+    const QString kOpen = QStringLiteral(
+        "Do you want load from file and destroy all Your edited logo, animation, fonts?");
     struct Case {
         const char* command;
         int modeItem;  // the Type item chosen after the change in the colour image

@@ -1,5 +1,6 @@
 // The colour-mode switch of the Type combo, without widgets, against recording editors.
 #include "commands/colormode.h"
+
 #include "support/newimages.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
@@ -32,7 +33,9 @@ struct Switch {
     test::ScriptedPrompts prompts{test::ScriptedPrompts::Mode::Strict};
     QList<int> holdsAtReport;
 
-    Switch() { prompts.onReport = [this](const QString&) { holdsAtReport << s->syncHolds; }; }
+    Switch() {
+        prompts.onReport = [this](const QString&) { holdsAtReport << s->syncHolds; };
+    }
     void to(int item) { switchColorMode(item, prompts, hooks); }
 };
 

@@ -1,15 +1,16 @@
 // The File menu's image commands against recording editors, without widgets.
 #include "commands/imagecommands.h"
+
 #include "image/newimage.h"
 #include "support/filebytes.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -19,7 +20,8 @@ namespace {
 
 const QStringList kFlushes{"logoFlush", "animFlush", "font8Flush", "font16Flush", "font32Flush", "font64Flush"};
 const QStringList kRefresh{"logo", "anim", "font8", "font16", "font32", "font64"};
-const QString kNotFlash = QStringLiteral("I don't think it was correct flash. Sorry. Try another file or other color type.");
+const QString kNotFlash = QStringLiteral(
+    "I don't think it was correct flash. Sorry. Try another file or other color type.");
 
 class ImageCommandsTest : public ::testing::Test {
 protected:

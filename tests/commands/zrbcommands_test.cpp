@@ -1,14 +1,15 @@
 #include "commands/zrbcommands.h"
+
 #include "image/edition.h"
 #include "image/newimage.h"
 #include "support/filebytes.h"
 #include "support/recordingeditor.h"
 #include "support/scriptedprompts.h"
 
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -28,8 +29,8 @@ struct ZrbFixture : ::testing::Test {
         resetAllImages(*s);
         editors = std::make_unique<test::RecordingEditors>(hooks, calls, *s);
         // Only the logo editor follows the flush, resets and refreshes here.
-        for (EditorRole r : {EditorRole::Anim, EditorRole::Font8, EditorRole::Font16, EditorRole::Font32,
-                             EditorRole::Font64})
+        for (EditorRole r :
+             {EditorRole::Anim, EditorRole::Font8, EditorRole::Font16, EditorRole::Font32, EditorRole::Font64})
             hooks.registerEditor(r, nullptr);
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
@@ -127,8 +128,9 @@ TEST_F(ZrbFixture, ShortFileReplacesOnlyTheLeadingBytes) {
     test::fileWith(p, file);
     importFrom(p);
     EXPECT_EQ(std::memcmp(zrb.data(), file.constData(), 1000), 0);
-    EXPECT_EQ(std::memcmp(zrb.data() + 1000, reinterpret_cast<const std::uint8_t*>(before.get()) + 1000,
-                          zrb.size() - 1000), 0);
+    EXPECT_EQ(
+        std::memcmp(zrb.data() + 1000, reinterpret_cast<const std::uint8_t*>(before.get()) + 1000, zrb.size() - 1000),
+        0);
     EXPECT_EQ(s->flashMono.version, 0xEE);
     EXPECT_EQ(std::memcmp(s->flashMono.logo, s->flashMonoZRB.logo, sizeof s->flashMono.logo), 0);
 }

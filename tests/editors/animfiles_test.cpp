@@ -13,14 +13,13 @@
 #include <QWidget>
 
 #include <gif_lib.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 using namespace vorn;
-using vorn::test::control;
 using test::readAll;
+using vorn::test::control;
 
 namespace {
 
@@ -47,7 +46,8 @@ protected:
     int slot = 0;
     int frameCount = 1;
     QSize picture{64, 32};
-    AnimFileCommands files{hooks, prompts,
+    AnimFileCommands files{hooks,
+                           prompts,
                            {.stopPlayback = [this] { calls << QStringLiteral("stop"); },
                             .selectedSlot = [this] { return slot; },
                             .frameCount = [this] { return frameCount; },
@@ -81,7 +81,12 @@ TEST_F(AnimFilesTest, ButtonsAndDialogsPerModeAndEveryCommandStopsThePlayback) {
     EXPECT_EQ(control<QPushButton>(box, "btnSaveAnims")->text(), "Save all anims");
     EXPECT_EQ(control<QPushButton>(box, "btnSaveAnim")->text(), "Save Anim");
     EXPECT_EQ(control<QPushButton>(box, "btnSaveAnim")->parent(), &box);
-    struct Case { ColorMode mode; const char* open; const char* save; const char* ext; };
+    struct Case {
+        ColorMode mode;
+        const char* open;
+        const char* save;
+        const char* ext;
+    };
     const Case cases[] = {
         {kModeMono, "Manager all mono animations (*.animsm)|*.animsm|All files (*.*)|*.*",
          "Manager all mono Anims (*.animsm)|*.animsm|All files (*.*)|*.*", "*.animsm"},
@@ -171,7 +176,7 @@ TEST_F(AnimFilesTest, SaveAnimWritesOneImagePerFrameOfTheBar) {
     sanimdual& a = state->flashDual.anim[3];
     a.sizeX = 24;
     a.sizeY = 16;
-    a.frames = 9;  // the bar's position counts, not the record's
+    a.frames = 9;                                                       // the bar's position counts, not the record's
     for (int f = 0; f < 5; ++f) a.dataC1[f * 256 + 0 * 32 + f] = 0x80;  // pixel (0, f) red
     slot = 3;
     frameCount = 5;

@@ -10,8 +10,8 @@
 #include "support/editing.h"
 #include "support/editordialogs.h"
 #include "support/filebytes.h"
-#include "support/newimages.h"
 #include "support/mainwindow.h"
+#include "support/newimages.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -716,10 +716,19 @@ TEST_F(AnimInMainWindowTest, AtStartUpTheTabShowsSlotZeroAsSelectingItDoes) {
         AnimTab& t = tab();
         const auto bar = [&](const char* name) { return control<QScrollBar>(t, name); };
         const auto text = [&](const char* name) { return control<QLabel>(t, name)->text(); };
-        return Shown{t.selectedSlot(), t.Row(), t.currentFrames()[0], bar("sbFrameCount")->value(),
-                     bar("sbFrameRate")->value(), control<QTableWidget>(t, "sgFramesAnim")->columnCount(),
-                     bar("sbAnimFrame")->maximum(), bar("sbAnimFrame")->value(), t.stripColumn(), text("lFrameCount"),
-                     text("lFrameRate"), text("PanelAnimFrame"), t.editor().bitmap(),
+        return Shown{t.selectedSlot(),
+                     t.Row(),
+                     t.currentFrames()[0],
+                     bar("sbFrameCount")->value(),
+                     bar("sbFrameRate")->value(),
+                     control<QTableWidget>(t, "sgFramesAnim")->columnCount(),
+                     bar("sbAnimFrame")->maximum(),
+                     bar("sbAnimFrame")->value(),
+                     t.stripColumn(),
+                     text("lFrameCount"),
+                     text("lFrameRate"),
+                     text("PanelAnimFrame"),
+                     t.editor().bitmap(),
                      QSize(bar("sbWidthAnim")->value(), bar("sbHeightAnim")->value())};
     };
     const Shown atStart = shown();

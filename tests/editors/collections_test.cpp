@@ -1,13 +1,11 @@
 #include "editors/collections.h"
+
 #include "editors/gifexport.h"
 #include "editors/logoexport.h"
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
-
 #include "support/filebytes.h"
 #include "support/newimages.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
@@ -36,11 +35,16 @@ void setFrameBit(std::uint8_t* plane, int frame, int x, int y) {
 // --- collections ---------------------------------------------------------------------------
 
 TEST(Collections, SizesExtensionsAndArraysPerMode) {
-    struct Case { ColorMode mode; Collection c; std::size_t size; const char* ext; };
+    struct Case {
+        ColorMode mode;
+        Collection c;
+        std::size_t size;
+        const char* ext;
+    };
     const Case cases[] = {
-        {kModeMono, Collection::Logos, 65664, "*.logosm"},   {kModeDual, Collection::Logos, 82000, "*.logosd"},
-        {kModeColor, Collection::Logos, 73776, "*.logosc"},  {kModeMono, Collection::Anims, 384120, "*.animsm"},
-        {kModeDual, Collection::Anims, 384060, "*.animsd"},  {kModeColor, Collection::Anims, 384040, "*.animsc"},
+        {kModeMono, Collection::Logos, 65664, "*.logosm"},  {kModeDual, Collection::Logos, 82000, "*.logosd"},
+        {kModeColor, Collection::Logos, 73776, "*.logosc"}, {kModeMono, Collection::Anims, 384120, "*.animsm"},
+        {kModeDual, Collection::Anims, 384060, "*.animsd"}, {kModeColor, Collection::Anims, 384040, "*.animsc"},
     };
     for (const Case& k : cases) {
         auto s = test::newImages(k.mode);
@@ -116,9 +120,9 @@ TEST(LogoColor2C, SixteenByEightGivesTwoBytesPerRow) {
     const QStringList lines = LogoColor2CLines(s->flashcolor, 3);
     ASSERT_EQ(lines.size(), 3 * (8 + 3));
     const QStringList red = lines.mid(0, 11), green = lines.mid(11, 11), blue = lines.mid(22, 11);
-    EXPECT_EQ(red, QStringList({"//RED", "const unsigned char LogoR[8][2] = {", "0x80,0x00,", "0x00,0x00,",
-                                "0x00,0x00,", "0x00,0x00,", "0x00,0x00,", "0x00,0x00,", "0x00,0x00,",
-                                "0x00,0x0F", "};"}));
+    EXPECT_EQ(red,
+              QStringList({"//RED", "const unsigned char LogoR[8][2] = {", "0x80,0x00,", "0x00,0x00,", "0x00,0x00,",
+                           "0x00,0x00,", "0x00,0x00,", "0x00,0x00,", "0x00,0x00,", "0x00,0x0F", "};"}));
     EXPECT_EQ(green[0], "//GREEN");
     EXPECT_EQ(green[1], "const unsigned char LogoG[8][2] = {");
     EXPECT_EQ(green[4], "0x00,0xAB,");
@@ -131,12 +135,14 @@ TEST(LogoColor2C, SixteenByEightGivesTwoBytesPerRow) {
 
 TEST(LogoColor2C, PartialByteColumnsAndStoredSizesOutsideThePlane) {
     auto s = test::newImages();
-    struct Case { int sizeX, sizeY, cols, rows; };
+    struct Case {
+        int sizeX, sizeY, cols, rows;
+    };
     const Case cases[] = {
-        {12, 8, 1, 8},      // columns 8..11 are not exported
+        {12, 8, 1, 8},  // columns 8..11 are not exported
         {128, 64, 16, 64},
-        {4, 0, 1, 1},       // from a file: never an empty array
-        {255, 255, 16, 64}, // from a file: never past the plane
+        {4, 0, 1, 1},        // from a file: never an empty array
+        {255, 255, 16, 64},  // from a file: never past the plane
     };
     for (const Case& c : cases) {
         slogocolor& slot = s->flashcolor.logo[0];
@@ -197,7 +203,10 @@ TEST(LogoColor2C, FullSizeLogoCompilesAndHoldsItsBytesRowByRow) {
 // --- BMP -----------------------------------------------------------------------------------
 
 TEST(LogoBitmap, TwentyFourBitPictureOfTheSlotInScreenColours) {
-    struct Case { ColorMode mode; TColor lit; };
+    struct Case {
+        ColorMode mode;
+        TColor lit;
+    };
     for (const Case& c : {Case{kModeMono, 0xFFFFFF}, Case{kModeDual, 0x00FFFF}, Case{kModeColor, 0xFF00FF}}) {
         auto s = test::newImages(c.mode);
         withActiveImage(*s, [&](auto& img) {

@@ -63,15 +63,14 @@ TEST(ColorChooser, AnyMouseButtonOnASwatchReturnsItsColour) {
         TColor expected;
     };
     const Case cases[] = {
-        {Dual, "sYellow", Qt::LeftButton, 0x00FFFF},  {Color, "sBlue", Qt::RightButton, 0xFF0000},
-        {Color, "sCyan", Qt::MiddleButton, 0xFFFF00}, {Mono, "sBlack", Qt::LeftButton, 0x000000},
+        {Dual, "sYellow", Qt::LeftButton, 0x00FFFF},   {Color, "sBlue", Qt::RightButton, 0xFF0000},
+        {Color, "sCyan", Qt::MiddleButton, 0xFFFF00},  {Mono, "sBlack", Qt::LeftButton, 0x000000},
         {Color, "sMagenta", Qt::LeftButton, 0xFF00FF}, {Dual, "sRed", Qt::RightButton, 0x0000FF},
     };
     TFormColor dlg;
     for (const Case& c : cases) {
-        onNextModal<TFormColor>([&](TFormColor* d) {
-            QTest::mouseClick(d->findChild<ColorSwatch*>(QLatin1String(c.swatch)), c.button);
-        });
+        onNextModal<TFormColor>(
+            [&](TFormColor* d) { QTest::mouseClick(d->findChild<ColorSwatch*>(QLatin1String(c.swatch)), c.button); });
         EXPECT_EQ(show(dlg, c.v, 0x00FF00), c.expected) << c.swatch;
         EXPECT_EQ(dlg.ChoiceColor, c.expected);
     }

@@ -42,8 +42,8 @@ TEST(DrawTools, LineLeavesOutItsEndPixel) {
         {6, 2, 2, 2, {{6, 2}, {5, 2}, {4, 2}, {3, 2}}},
         {1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}}},
         {3, 5, 3, 2, {{3, 5}, {3, 4}, {3, 3}}},
-        {4, 4, 4, 4, {}},                      // start = end: nothing
-        {-2, 0, 2, 0, {{0, 0}, {1, 0}}},       // outside the picture: clipped
+        {4, 4, 4, 4, {}},                 // start = end: nothing
+        {-2, 0, 2, 0, {{0, 0}, {1, 0}}},  // outside the picture: clipped
     };
     for (const Case& c : cases) {
         QImage img = makeBitmap(10, 8);
@@ -107,7 +107,8 @@ TEST(DrawTools, ShiftsMoveOnlyTheGivenAreaCyclically) {
         ShiftDir dir;
         int dx, dy;  // source offset of a pixel inside the area
     };
-    const Case cases[] = {{ShiftDir::Left, 1, 0}, {ShiftDir::Right, -1, 0}, {ShiftDir::Up, 0, 1}, {ShiftDir::Down, 0, -1}};
+    const Case cases[] = {
+        {ShiftDir::Left, 1, 0}, {ShiftDir::Right, -1, 0}, {ShiftDir::Up, 0, 1}, {ShiftDir::Down, 0, -1}};
     for (const Case& c : cases) {
         QImage img = base;
         shiftPicture(img, c.dir, 10, 8);
@@ -138,7 +139,7 @@ TEST(DrawTools, ZoomAndPointerMapping) {
         int w, h, zoom;
     };
     const Case cases[] = {
-        {{800, 400}, 128, 64, 6}, {{800, 500}, 128, 64, 6}, {{1000, 400}, 128, 64, 6},
+        {{800, 400}, 128, 64, 6}, {{800, 500}, 128, 64, 6},    {{1000, 400}, 128, 64, 6},
         {{700, 300}, 64, 32, 9},  {{100, 50}, 128, 64, 1},  // smaller than the picture: 1, not 0
         {{8, 8}, 8, 8, 1},        {{1920, 1080}, 128, 64, 15},
     };
@@ -182,17 +183,16 @@ TEST(DrawTools, RedrawnBlocksMatchAWholeRedraw) {
         QRect cells;
     };
     const Case cases[] = {
-        {4, 3, 6, {4, 3}, {1, 0, 2, 2}},  {64, 32, 9, {64, 32}, {63, 31, 1, 1}},
-        {8, 8, 2, {8, 8}, {0, 0, 8, 8}},  {5, 4, 3, {3, 2}, {2, 1, 3, 3}},
-        {6, 6, 4, {6, 6}, {4, 4, 9, 9}},  // reaching past the picture
+        {4, 3, 6, {4, 3}, {1, 0, 2, 2}}, {64, 32, 9, {64, 32}, {63, 31, 1, 1}}, {8, 8, 2, {8, 8}, {0, 0, 8, 8}},
+        {5, 4, 3, {3, 2}, {2, 1, 3, 3}}, {6, 6, 4, {6, 6}, {4, 4, 9, 9}},  // reaching past the picture
     };
     for (const Case& c : cases) {
         QImage before = makeBitmap(c.picture.width(), c.picture.height()), after = before;
         for (int y = 0; y < before.height(); ++y)
             for (int x = 0; x < before.width(); ++x) {
                 setPixel(before, x, y, TColor(x * 40 + y * 7) * 0x010203u & 0xFFFFFF);
-                setPixel(after, x, y, c.cells.contains(x, y) ? TColor(x * 13 + y) * 0x030201u & 0xFFFFFF
-                                                              : getPixel(before, x, y));
+                setPixel(after, x, y,
+                         c.cells.contains(x, y) ? TColor(x * 13 + y) * 0x030201u & 0xFFFFFF : getPixel(before, x, y));
             }
         QImage partly = makeViewBitmap(c.w, c.h, c.zoom), whole = partly;
         renderView(partly, before, c.w, c.h, c.zoom);

@@ -29,9 +29,9 @@
 #include <cstring>
 
 using namespace vorn;
-using vorn::test::control;
 using test::readAll;
 using test::writeAll;
+using vorn::test::control;
 
 namespace {
 

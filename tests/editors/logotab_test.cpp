@@ -76,7 +76,6 @@ QByteArray slotBytes(const FlashState& s, int slot) {
     return out;
 }
 
-
 // A tab on its own, over a new colour image.
 class LogoTabTest : public ::testing::Test {
 protected:
@@ -128,7 +127,8 @@ TEST_F(LogoTabTest, RowHeightFollowsTheSlotHeightButIsAtLeast32) {
     const Case cases[] = {{0, 128, 20, 32}, {1, 128, 64, 68}, {2, 40, 28, 32}, {3, 16, 29, 33}, {4, 8, 8, 32}};
     for (const Case& c : cases) setSlotSize(*state, c.slot, c.w, c.h);
     tab->repaintList();
-    for (const Case& c : cases) EXPECT_EQ(control<QTableWidget>(*tab, "sgLogo")->rowHeight(c.slot), c.rowHeight) << "slot " << c.slot;
+    for (const Case& c : cases)
+        EXPECT_EQ(control<QTableWidget>(*tab, "sgLogo")->rowHeight(c.slot), c.rowHeight) << "slot " << c.slot;
 }
 
 TEST_F(LogoTabTest, ThumbnailIsTheSlotRenderedAndCentredInItsCell) {
@@ -294,10 +294,14 @@ TEST_F(LogoTabTest, SwatchesTakeTheChoosersColour) {
     const Case cases[] = {{kModeColor, true, "sRed", kRed}, {kModeDual, false, "sGreen", 0x00FF00}};
     for (const Case& c : cases) {
         state->setColorMode(c.mode);
-        test::onNextModal<TFormColor>(
-            [&](TFormColor* d) { QTest::mouseClick(d->findChild<ColorSwatch*>(QLatin1String(c.swatch)), Qt::LeftButton); });
-        QTest::mouseClick(c.left ? control<ColorSwatch>(*tab, "sLeftColor") : control<ColorSwatch>(*tab, "sRightColor"), Qt::RightButton);
-        EXPECT_EQ((c.left ? control<ColorSwatch>(*tab, "sLeftColor") : control<ColorSwatch>(*tab, "sRightColor"))->color(), c.colour);
+        test::onNextModal<TFormColor>([&](TFormColor* d) {
+            QTest::mouseClick(d->findChild<ColorSwatch*>(QLatin1String(c.swatch)), Qt::LeftButton);
+        });
+        QTest::mouseClick(c.left ? control<ColorSwatch>(*tab, "sLeftColor") : control<ColorSwatch>(*tab, "sRightColor"),
+                          Qt::RightButton);
+        EXPECT_EQ(
+            (c.left ? control<ColorSwatch>(*tab, "sLeftColor") : control<ColorSwatch>(*tab, "sRightColor"))->color(),
+            c.colour);
         EXPECT_EQ(c.left ? ed().rec().bcolor : ed().rec().fcolor, c.colour);
     }
     // New fills with the background swatch's colour.

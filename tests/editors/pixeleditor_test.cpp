@@ -197,7 +197,7 @@ TEST_F(PixelEditorTest, MovesWithModifiersOrTwoButtonsDrawNothing) {
 
 TEST_F(PixelEditorTest, MiddleButtonSwitchesTheTimerAndDrawsNothing) {
     for (void (PixelEditor::*tool)() : {&PixelEditor::btnPenClick, &PixelEditor::btnLineClick,
-                                         &PixelEditor::btnSquareClick, &PixelEditor::btnFillClick}) {
+                                        &PixelEditor::btnSquareClick, &PixelEditor::btnFillClick}) {
         make(kLogoTwin);
         (ed.get()->*tool)();
         ed->ClearUndo();
@@ -247,7 +247,7 @@ TEST_F(PixelEditorTest, TextToolPreviewsThenPlacesCentredWithoutAntialiasing) {
     EXPECT_TRUE(pixelsOf(bmp(), defColor).empty());  // the press takes the preview away
     move(at(64, 32), Qt::LeftButton);
     EXPECT_FALSE(pixelsOf(bmp(), defColor).empty());  // dragged preview
-    EXPECT_EQ(ed->rec().Font.color, kWhite);           // the drag's colour becomes the text colour
+    EXPECT_EQ(ed->rec().Font.color, kWhite);          // the drag's colour becomes the text colour
     release(at(64, 32), Qt::LeftButton);
 
     EXPECT_TRUE(onlyColours(bmp(), {0, kWhite}));
@@ -438,12 +438,12 @@ TEST_F(PixelEditorTest, LogoShiftRepeatsOnMovesWithTheLeftButtonHeld) {
         const QPoint c = right->rect().center();
         QTest::mousePress(right, Qt::LeftButton, {}, c);
         for (int i = 0; i < 2; ++i) {
-            QMouseEvent me(QEvent::MouseMove, QPointF(c), QPointF(right->mapToGlobal(c)), Qt::NoButton,
-                           Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent me(QEvent::MouseMove, QPointF(c), QPointF(right->mapToGlobal(c)), Qt::NoButton, Qt::LeftButton,
+                           Qt::NoModifier);
             QCoreApplication::sendEvent(right, &me);
         }
-        QMouseEvent ctrl(QEvent::MouseMove, QPointF(c), QPointF(right->mapToGlobal(c)), Qt::NoButton,
-                         Qt::LeftButton, Qt::ControlModifier);
+        QMouseEvent ctrl(QEvent::MouseMove, QPointF(c), QPointF(right->mapToGlobal(c)), Qt::NoButton, Qt::LeftButton,
+                         Qt::ControlModifier);
         QCoreApplication::sendEvent(right, &ctrl);  // not exactly the left button
         QTest::mouseRelease(right, Qt::LeftButton, {}, c);
         const int shifts = twin->repeatShifts ? 3 : 1;

@@ -1,8 +1,8 @@
 #include "editors/slotcodec.h"
+
 #include "image/bitmap.h"
 #include "image/imagetraits.h"
 #include "image/newimage.h"
-
 #include "support/newimages.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ const std::vector<TColor> kPlaneColours[3] = {{0xFFFFFF}, {0x0000FF, 0x00FF00}, 
 template <class Slot>
 void roundTripEverySize(FlashState& s, int nr, Slot& slot, std::span<const std::uint8_t> pattern,
                         std::vector<std::uint8_t>& expected) {
-    constexpr bool anim = requires(Slot& a) { a.rate; };
+    constexpr bool anim = requires(Slot & a) { a.rate; };
     constexpr int colBytes = anim ? 8 : 16, rows = anim ? 32 : 64;
     const auto planes = planesOf(slot);
     const std::vector<TColor>& colours = kPlaneColours[std::size_t(s.VornColor)];
@@ -131,7 +131,13 @@ TEST(SlotCodec, MonoLogoRoundTripLightsEverythingOutsideThePicture) {
 }
 
 TEST(SlotCodec, PackingRulesPerMode) {
-    struct Case { ColorMode mode; TColor pixel; int planes; bool lit[3]; TColor rendered; };
+    struct Case {
+        ColorMode mode;
+        TColor pixel;
+        int planes;
+        bool lit[3];
+        TColor rendered;
+    };
     const Case cases[] = {
         {kModeMono, 0x000000, 1, {false}, 0x000000},
         {kModeMono, 0x000001, 1, {true}, 0xFFFFFF},
@@ -149,12 +155,18 @@ TEST(SlotCodec, PackingRulesPerMode) {
         LogoMakeRAW(*s, bmp, 1);
         const std::uint8_t* planes[3] = {};
         if (c.mode == kModeMono) planes[0] = s->flashMono.logo[1].data;
-        if (c.mode == kModeDual) { planes[0] = s->flashDual.logo[1].dataC1; planes[1] = s->flashDual.logo[1].dataC2; }
+        if (c.mode == kModeDual) {
+            planes[0] = s->flashDual.logo[1].dataC1;
+            planes[1] = s->flashDual.logo[1].dataC2;
+        }
         if (c.mode == kModeColor) {
-            planes[0] = s->flashcolor.logo[1].dataR; planes[1] = s->flashcolor.logo[1].dataG; planes[2] = s->flashcolor.logo[1].dataB;
+            planes[0] = s->flashcolor.logo[1].dataR;
+            planes[1] = s->flashcolor.logo[1].dataG;
+            planes[2] = s->flashcolor.logo[1].dataB;
         }
         for (int i = 0; i < c.planes; ++i) {
-            EXPECT_EQ(bitOf(planes[i], 9, 4), c.lit[i]) << "mode " << storedMode(c.mode) << " pixel " << c.pixel << " plane " << i;
+            EXPECT_EQ(bitOf(planes[i], 9, 4), c.lit[i])
+                << "mode " << storedMode(c.mode) << " pixel " << c.pixel << " plane " << i;
             EXPECT_FALSE(bitOf(planes[i], 8, 4));
         }
         QImage back;

@@ -32,11 +32,16 @@ TEST(TextDialog, StyleLineNamesOnlyTheExactStyleSets) {
         const char* words;
     };
     const Case cases[] = {
-        {false, false, false, false, ""},     {true, false, false, false, "bold "},
-        {false, true, false, false, "italic "}, {true, true, false, false, "bold, italic "},
-        {false, false, true, false, "underline "}, {false, false, false, true, "strikeout "},
-        {true, false, true, false, ""},       {false, true, false, true, ""},
-        {false, false, true, true, ""},       {true, true, true, true, ""},
+        {false, false, false, false, ""},
+        {true, false, false, false, "bold "},
+        {false, true, false, false, "italic "},
+        {true, true, false, false, "bold, italic "},
+        {false, false, true, false, "underline "},
+        {false, false, false, true, "strikeout "},
+        {true, false, true, false, ""},
+        {false, true, false, true, ""},
+        {false, false, true, true, ""},
+        {true, true, true, true, ""},
     };
     test::ScriptedPrompts prompts;
     TFormGetText dlg(prompts);

@@ -1,4 +1,5 @@
 #include "fonts/fontbank.h"
+
 #include "image/newimage.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
-#include "fonts/fontbank.h"
 #include "fonts/fontctext.h"
-#include "support/newimages.h"
 
-#include <gtest/gtest.h>
+#include "fonts/fontbank.h"
+#include "support/newimages.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
@@ -224,7 +225,9 @@ TEST_F(FontCTextTest, EachSizeHasItsNamesTypesAndMarks) {
     const Case cases[] = {
         {8, 7, three, "#define s ((((((((0", "const uint8_t Font8x8_8[256][8] = {{"},
         {32, 0, three, "#define s " + QString(32, u'(') + "0ul", "const uint32_t Font32x32_1[256][32] = {{"},
-        {64, 1, {"typedef uint64_t u64;", "typedef uint32_t u32;", "typedef uint16_t u16;", "typedef uint8_t  u8;"},
+        {64,
+         1,
+         {"typedef uint64_t u64;", "typedef uint32_t u32;", "typedef uint16_t u16;", "typedef uint8_t  u8;"},
          "#define s " + QString(64, u'(') + "0ull",
          "const uint64_t Font64x64_2[256][64] = {{"},
     };
@@ -270,11 +273,25 @@ TEST(FontCText, MenuTagsAndRanges) {
         int tag, size, bank;
     };
     const Case cases[] = {
-        {1, 8, 0},   {8, 8, 7},    {161, 16, 0}, {164, 16, 3}, {321, 32, 0}, {322, 32, 1}, {641, 64, 0},
+        {1, 8, 0},
+        {8, 8, 7},
+        {161, 16, 0},
+        {164, 16, 3},
+        {321, 32, 0},
+        {322, 32, 1},
+        {641, 64, 0},
         {642, 64, 1},
         // Tags no menu item has: a bank the size lacks, or no size at all, falls back to 8x8 bank 1.
-        {0, 8, 0},   {9, 8, 0},    {99, 8, 0},   {165, 8, 0},  {169, 8, 0},  {323, 8, 0},  {649, 8, 0},
-        {100, 8, 0}, {650, 8, 0},  {-5, 8, 0},
+        {0, 8, 0},
+        {9, 8, 0},
+        {99, 8, 0},
+        {165, 8, 0},
+        {169, 8, 0},
+        {323, 8, 0},
+        {649, 8, 0},
+        {100, 8, 0},
+        {650, 8, 0},
+        {-5, 8, 0},
     };
     for (const Case& c : cases) {
         const FontExportTarget t = decodeExpFntTag(c.tag);
@@ -328,7 +345,8 @@ int main(void) {
         for (y = 0; y < sizeof NAME[0] / sizeof NAME[0][0]; ++y) printf("%llu\n", (unsigned long long)NAME[g][y]);
     return 0;
 }
-)").replace(QStringLiteral("NAME"), name);
+)")
+                                 .replace(QStringLiteral("NAME"), name);
         const QString source = dir.filePath(name + ".c"), program = dir.filePath(name);
         {
             QFile f(source);

@@ -1,6 +1,6 @@
 #include "fonts/fontfiles.h"
-#include "fonts/glyphedit.h"
 
+#include "fonts/glyphedit.h"
 #include "support/filebytes.h"
 #include "support/newimages.h"
 

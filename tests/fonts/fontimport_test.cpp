@@ -1,5 +1,6 @@
-#include "fonts/fontbank.h"
 #include "fonts/fontimport.h"
+
+#include "fonts/fontbank.h"
 #include "image/bitmap.h"
 #include "support/newimages.h"
 
@@ -62,8 +63,16 @@ QImage render(const sfont& f, const QString& text, int size) {
 TEST(GlyphRender, PointsBecomePixelHeightsAndSizeYIsAdded) {
     const struct {
         int points, sizeY, pixels;
-    } cases[] = {{13, 0, 17}, {7, 0, 9}, {28, 0, 37}, {48, 0, 64}, {13, -3, 20}, {13, 5, 12}, {1, 0, 1},
-                 {INT_MAX, 0, kMaxTextPixels}, {INT_MIN, INT_MIN, kMaxTextPixels}, {0, 0, 16}};
+    } cases[] = {{13, 0, 17},
+                 {7, 0, 9},
+                 {28, 0, 37},
+                 {48, 0, 64},
+                 {13, -3, 20},
+                 {13, 5, 12},
+                 {1, 0, 1},
+                 {INT_MAX, 0, kMaxTextPixels},
+                 {INT_MIN, INT_MIN, kMaxTextPixels},
+                 {0, 0, 16}};
     for (const auto& c : cases) {
         sfont f = settings("DejaVu Sans", c.points);
         f.SizeY = c.sizeY;
@@ -78,8 +87,8 @@ TEST(GlyphRender, PointsBecomePixelHeightsAndSizeYIsAdded) {
 
 TEST(GlyphRender, TwoColoursForEveryInstalledFontSizeAndStyle) {
     QStringList faces;
-    for (const char* f : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Liberation Serif", "FreeMono",
-                          "Lohit Devanagari"})
+    for (const char* f :
+         {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Liberation Serif", "FreeMono", "Lohit Devanagari"})
         if (QFontDatabase::hasFamily(QLatin1String(f))) faces << QLatin1String(f);
     ASSERT_GE(faces.size(), 2) << "the tests need the fonts that scripts/deps installs";
     const QString text = QStringLiteral("Wg@Ę");
@@ -152,7 +161,7 @@ TEST(GlyphRender, NegativeInvertsAndTextOutsideIsBlank) {
 
 TEST(GlyphRender, ExtremeSettingsFromAFileStayBounded) {
     for (const auto& [points, sizeX, sizeY] : {std::tuple{INT_MAX, INT_MAX, 0}, std::tuple{INT_MIN, INT_MIN, INT_MAX},
-                                              std::tuple{1, 1, INT_MIN}, std::tuple{-7, -1, 0}}) {
+                                               std::tuple{1, 1, INT_MIN}, std::tuple{-7, -1, 0}}) {
         sfont f = settings("DejaVu Sans", points, sizeX, -128, 127);
         f.SizeY = sizeY;
         const QImage img = render(f, QStringLiteral("WWWWWWWWWW"), 64);
@@ -225,10 +234,10 @@ TEST(StoreGlyphPictures, RowsAndWidthsOfA32x32Bank) {
         p = makeBitmap(32, 32);
         p.fill(Qt::white);
     }
-    setPixel(pics[65], 31, 5, 0x000000);   // last column
-    setPixel(pics[66], 0, 0, 0x000000);    // first column, top row
-    setPixel(pics[67], 9, 31, 0x000000);   // column 10, bottom row
-    setPixel(pics[68], 9, 3, 0x0000FF);    // not black: unlit
+    setPixel(pics[65], 31, 5, 0x000000);  // last column
+    setPixel(pics[66], 0, 0, 0x000000);   // first column, top row
+    setPixel(pics[67], 9, 31, 0x000000);  // column 10, bottom row
+    setPixel(pics[68], 9, 3, 0x0000FF);   // not black: unlit
     auto before = s->flashDual.font32[0];
     ASSERT_TRUE(storeGlyphPictures(*s, 2, 1, pics));
     const sfont32& b = s->flashDual.font32[1];

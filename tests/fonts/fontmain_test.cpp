@@ -1,22 +1,22 @@
 // The font tabs inside the main window: their pages, the refresh after an image load,
 // the all-fonts menu commands, and a glyph edit travelling into a saved image file.
-#include "editors/pixeleditor.h"
-#include "support/filebytes.h"
-#include "support/fontcontrols.h"
 #include "editors/modal.h"
+#include "editors/pixeleditor.h"
 #include "fonts/fonttabs.h"
 #include "fonts/formimportfont.h"
 #include "keyboard/formkeyboard.h"
-#include "support/newimages.h"
+#include "support/filebytes.h"
+#include "support/fontcontrols.h"
 #include "support/mainwindow.h"
+#include "support/newimages.h"
 
 #include <QAction>
-#include <QPushButton>
-#include <QToolButton>
 #include <QDir>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,10 @@ using namespace vorn;
 
 namespace {
 
+using test::fileWith;
 using test::fontControl;
 using test::heightBox;
 using test::readAll;
-using test::fileWith;
 
 struct FontMainTest : test::MainWindowTest {
     void SetUp() override {
@@ -84,7 +84,7 @@ TEST_F(FontMainTest, AGlyphEditReachesTheSavedImageExactlyThere) {
     script.files = {before};
     w->commands().mnSaveFlashAsClick();
 
-    FontTab& t = tab(2);  // 32x32
+    FontTab& t = tab(2);                                         // 32x32
     fontControl<QTableWidget>(t, "sgF")->setCurrentCell(66, 1);  // bank 1, glyph 66
     const int cell = 451 / 32;
     t.ImgMouseDown({Qt::LeftButton, {}, false}, 5 * cell + 3, 7 * cell + 3);  // column 6, row 8

@@ -1,10 +1,10 @@
 #include "fonts/fonttab.h"
 
 #include "editors/pixeleditor.h"
+#include "fonts/fontselection.h"
 #include "fonts/fonttabs.h"
 #include "support/filebytes.h"
 #include "support/fontcontrols.h"
-#include "fonts/fontselection.h"
 #include "support/newimages.h"
 #include "support/scriptedprompts.h"
 
@@ -41,10 +41,10 @@ const QString kPasteQuestion = QStringLiteral("You already have a edited font. D
 const QString kLoadQuestion = QStringLiteral("You already have a edited font. Do you want really to load font?");
 
 using test::bytesOf;
+using test::fileWith;
 using test::fontControl;
 using test::heightBox;
 using test::readAll;
-using test::fileWith;
 
 // The four tabs over a new colour image, each on a page of its own.
 class FontTabTest : public ::testing::Test {
@@ -211,8 +211,8 @@ TEST_F(FontTabTest, DraggingPastEveryEdgeEditsTheNearestColumnOrRow) {
         int si, X, Y, x, y;  // x, y: 1-based cell edited
     };
     const Case cases[] = {
-        {0, -300, 100, 1, 2},  {0, 100, -1, 2, 1},    {0, -1, -1, 1, 1},     {0, 448, 450, 8, 8},
-        {0, 450, 10, 8, 1},    {0, 2000, 3000, 8, 8}, {1, -29, 449, 1, 16},  {2, 448, -500, 32, 1},
+        {0, -300, 100, 1, 2},  {0, 100, -1, 2, 1},    {0, -1, -1, 1, 1},       {0, 448, 450, 8, 8},
+        {0, 450, 10, 8, 1},    {0, 2000, 3000, 8, 8}, {1, -29, 449, 1, 16},    {2, 448, -500, 32, 1},
         {3, 448, 448, 64, 64}, {3, -8, 447, 1, 64},   {3, 9999, -9999, 64, 1},
     };
     for (const Case& c : cases) {
@@ -231,9 +231,12 @@ TEST_F(FontTabTest, DraggingPastEveryEdgeEditsTheNearestColumnOrRow) {
 TEST_F(FontTabTest, OnlyOneButtonAloneEditsButTheLabelsAlwaysFollow) {
     FontTab& t = tab(1);
     const MouseState others[] = {
-        {Qt::LeftButton, Qt::ShiftModifier, false},   {Qt::LeftButton, Qt::ControlModifier, false},
-        {Qt::LeftButton, Qt::AltModifier, false},     {Qt::RightButton, Qt::ShiftModifier, false},
-        {Qt::LeftButton | Qt::RightButton, {}, false}, {Qt::NoButton, {}, false},
+        {Qt::LeftButton, Qt::ShiftModifier, false},
+        {Qt::LeftButton, Qt::ControlModifier, false},
+        {Qt::LeftButton, Qt::AltModifier, false},
+        {Qt::RightButton, Qt::ShiftModifier, false},
+        {Qt::LeftButton | Qt::RightButton, {}, false},
+        {Qt::NoButton, {}, false},
         {Qt::LeftButton, {}, true},  // second press of a double click
     };
     const GlyphRows before = current(1);
@@ -260,8 +263,8 @@ TEST_F(FontTabTest, RealDragKeepsEditingOutsideThePictureAndRepaintsTheGridOnRel
     QWindow* win = page.windowHandle();
     const QPoint origin = fontControl(t, "Img")->mapTo(&page, QPoint(0, 0));
     QTest::mousePress(win, Qt::LeftButton, {}, origin + QPoint(60, 60));
-    QTest::mouseMove(win, origin + QPoint(-40, 300));   // beyond the left edge
-    QTest::mouseMove(win, origin + QPoint(449, -40));   // the last strip, above the top
+    QTest::mouseMove(win, origin + QPoint(-40, 300));  // beyond the left edge
+    QTest::mouseMove(win, origin + QPoint(449, -40));  // the last strip, above the top
     QTest::mouseRelease(win, Qt::LeftButton, {}, origin + QPoint(449, -40));
     const GlyphRows g = current(0);
     EXPECT_EQ(g.row[1], 0x40u);

@@ -1,9 +1,8 @@
+#include "fonts/formgenerator.h"
+
 #include "editors/modal.h"
 #include "fonts/fontbank.h"
-#include "fonts/formgenerator.h"
 #include "support/mainwindow.h"
-
-#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using namespace vorn;
 

@@ -167,8 +167,8 @@ TEST_F(FormImportFontTest, AdjustmentButtonsStepOneGlyphOrAll) {
         const char* name;
         int sizeX, posX, posY, points;
     } steps[] = {
-        {"bAllUp", 8, -1, -4, 14},      {"bAllDown", 8, -1, -4, 12},     {"bAllSzersze", 9, -1, -4, 13},
-        {"bAllWezsze", 7, -1, -4, 13},  {"bAllStepUp", 8, -1, -5, 13},   {"bAllStepDown", 8, -1, -3, 13},
+        {"bAllUp", 8, -1, -4, 14},       {"bAllDown", 8, -1, -4, 12},     {"bAllSzersze", 9, -1, -4, 13},
+        {"bAllWezsze", 7, -1, -4, 13},   {"bAllStepUp", 8, -1, -5, 13},   {"bAllStepDown", 8, -1, -3, 13},
         {"bAllStepLeft", 8, -2, -4, 13}, {"bAllStepRight", 8, 0, -4, 13},
     };
     for (const auto& s : steps) {
@@ -214,7 +214,8 @@ TEST_F(FormImportFontTest, FontChoosersForOneGlyphAndForAll) {
     // All glyphs: asked first once a font was chosen; No ends the command.
     prompts.answers = {false};
     dlg.bImportFont->click();
-    EXPECT_EQ(prompts.questions.last(), QStringLiteral("You already import fonts. Do you want really import new font?"));
+    EXPECT_EQ(prompts.questions.last(),
+              QStringLiteral("You already import fonts. Do you want really import new font?"));
     EXPECT_EQ(m.Fonty[66].FontName, QByteArray("verdana"));
 
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
@@ -261,7 +262,8 @@ TEST_F(FormImportFontTest, SettingsFileSaveAndOpen) {
     prompts.answers = {true};
     prompts.files.push_back(path("set.ifnt"));
     dlg.sbOpenFonts->click();
-    EXPECT_EQ(prompts.questions.last(), QStringLiteral("You already have a edited font. Do you want really to load font?"));
+    EXPECT_EQ(prompts.questions.last(),
+              QStringLiteral("You already have a edited font. Do you want really to load font?"));
     EXPECT_FALSE(m.ImportFont);
     EXPECT_EQ(m.Fonty[66].FontSign, QStringLiteral("Ж"));
     EXPECT_EQ(m.Fonty[10].PosY, -3);
@@ -362,11 +364,13 @@ TEST_F(FormImportFontTest, CancelledRenderingsOfAllGlyphsChangeNothing) {
         {"opening", [&] { EXPECT_FALSE(dlg.ShowModals(32)); }},
         {"all glyphs larger", [&] { click("bAllUp"); }},
         {"all glyphs negative", [&] { click("bAllNeg"); }},
-        {"font of all glyphs", [&] {
+        {"font of all glyphs",
+         [&] {
              prompts.fonts.push_back({true, serif});
              dlg.bImportFont->click();
          }},
-        {"settings file", [&] {
+        {"settings file",
+         [&] {
              prompts.files.push_back(path("other.ifnt"));
              dlg.sbOpenFonts->click();
          }},

@@ -111,11 +111,10 @@ TEST(GlyphEdit, PointerMapsToCellsHeldToTheGlyph) {
         int n, X, Y, x, y;
     };
     const Case cases[] = {
-        {8, 0, 0, 1, 1},         {8, 55, 56, 1, 2},      {8, -55, -1, 1, 1},   // truncation toward zero
-        {8, -57, -4000, 1, 1},   {8, 447, 447, 8, 8},    {8, 448, 450, 8, 8},  // the strip after the last cell
-        {8, 5000, 9000, 8, 8},   {16, 28 * 15, 27, 16, 1}, {16, 450, -30, 16, 1},
-        {32, 13, 14, 1, 2},      {32, 448, 447, 32, 32}, {64, 447, 6, 64, 1},
-        {64, 448, 449, 64, 64},  {64, -7, -8, 1, 1},
+        {8, 0, 0, 1, 1},        {8, 55, 56, 1, 2},        {8, -55, -1, 1, 1},   // truncation toward zero
+        {8, -57, -4000, 1, 1},  {8, 447, 447, 8, 8},      {8, 448, 450, 8, 8},  // the strip after the last cell
+        {8, 5000, 9000, 8, 8},  {16, 28 * 15, 27, 16, 1}, {16, 450, -30, 16, 1},  {32, 13, 14, 1, 2},
+        {32, 448, 447, 32, 32}, {64, 447, 6, 64, 1},      {64, 448, 449, 64, 64}, {64, -7, -8, 1, 1},
     };
     for (const Case& c : cases) {
         const GlyphCell cell = glyphCellAt(c.X, c.Y, 451, 451, c.n);
@@ -166,7 +165,7 @@ TEST(GlyphEdit, StretchedGlyphCoversTheAreaAndLeavesTheRest) {
     QImage pic(451, 451, QImage::Format_RGB32);
     pic.fill(QColor(1, 2, 3));
     GlyphRows g = withPixel(8, 1, 0);  // top-left pixel
-    setGlyphBit(g, 8, 7, true);       // bottom-right pixel
+    setGlyphBit(g, 8, 7, true);        // bottom-right pixel
     stretchGlyph(g, pic, 450, 450);
     // Glyph pixel x covers picture columns from ceil(x * 450 / 8): 0, 57, ..., 394.
     EXPECT_EQ(pic.pixel(0, 0), kGlyphLit);
@@ -183,8 +182,7 @@ TEST(GlyphEdit, StretchedGlyphCoversTheAreaAndLeavesTheRest) {
     QImage thumb(32, 32, QImage::Format_RGB32);
     stretchGlyph(withPixel(8, 2, 1), thumb, 32, 32);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            EXPECT_EQ(thumb.pixel(x, y), x / 4 == 1 && y / 4 == 1 ? kGlyphLit : kGlyphUnlit);
+        for (int x = 0; x < 32; ++x) EXPECT_EQ(thumb.pixel(x, y), x / 4 == 1 && y / 4 == 1 ? kGlyphLit : kGlyphUnlit);
 }
 
 TEST(GlyphEdit, GridBarsFollowTheControlSizeAndTheWidthAndLineValues) {

@@ -163,7 +163,7 @@ TEST(IfntFile, RoundTripKeepsSettingsAndOneCharacterSigns) {
     f[3].FontCharset = 0;
     f[66].FontSign = QStringLiteral("Ж");
     f[67].FontSign = QStringLiteral("long");  // no room in the file: read back as the default sign
-    f[68].FontSign = QStringLiteral("😀");    // two code units: likewise
+    f[68].FontSign = QStringLiteral("😀");     // two code units: likewise
     const QByteArray file = ifntBytes(f);
 
     ImportSettings g;
@@ -177,7 +177,7 @@ TEST(IfntFile, RoundTripKeepsSettingsAndOneCharacterSigns) {
     EXPECT_EQ(g[66].FontSign, QStringLiteral("Ж"));
     EXPECT_EQ(g[67].FontSign, QStringLiteral("C"));
     EXPECT_EQ(g[68].FontSign, QStringLiteral("D"));
-    EXPECT_EQ(g[131].FontSign, QStringLiteral("Ł"));  // the file's sign, not the one held before
+    EXPECT_EQ(g[131].FontSign, QStringLiteral("Ł"));              // the file's sign, not the one held before
     EXPECT_EQ(ifntBytes(g).left(67 * 132), file.left(67 * 132));  // saved again byte for byte
 }
 

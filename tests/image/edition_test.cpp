@@ -1,12 +1,12 @@
 #include "image/edition.h"
+
 #include "image/newimage.h"
-
 #include "support/newimages.h"
-
-#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>

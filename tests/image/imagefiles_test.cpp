@@ -1,11 +1,12 @@
 #include "image/imagefiles.h"
-#include "image/safefile.h"
 
-#include <gtest/gtest.h>
+#include "image/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "image/keytables.h"
 #include "image/newimage.h"
 
+#include "image/keytables.h"
 #include "support/newimages.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +47,16 @@ TEST(NewImage, SlotDefaultsPerMode) {
     EXPECT_EQ(s->flashMono.logo[63].sizeY, 64);
     // Mono stores rate before frames, the others frames before rate.
     const auto& m = recordBytes(s->flashMono.anim[29]);
-    EXPECT_EQ(m[0], 64); EXPECT_EQ(m[1], 32); EXPECT_EQ(m[2], 25); EXPECT_EQ(m[3], 1);
+    EXPECT_EQ(m[0], 64);
+    EXPECT_EQ(m[1], 32);
+    EXPECT_EQ(m[2], 25);
+    EXPECT_EQ(m[3], 1);
     const auto& d = recordBytes(s->flashDual.anim[14]);
-    EXPECT_EQ(d[2], 1); EXPECT_EQ(d[3], 25);
+    EXPECT_EQ(d[2], 1);
+    EXPECT_EQ(d[3], 25);
     const auto& c = recordBytes(s->flashcolor.anim[9]);
-    EXPECT_EQ(c[2], 1); EXPECT_EQ(c[3], 25);
+    EXPECT_EQ(c[2], 1);
+    EXPECT_EQ(c[3], 25);
 }
 
 TEST(NewImage, DualTailPadIsZero) {
@@ -107,13 +112,16 @@ TEST(NewImage, EveryBankGetsSizesAndKeyTables) {
 }
 
 TEST(KeyTables, EntriesFromTheRuleAndItsExceptions) {
-    struct Case { int code; char16_t key; int control; };
+    struct Case {
+        int code;
+        char16_t key;
+        int control;
+    };
     const Case cases[] = {
-        {0, 0, 0},         {1, u'\u0104', 3}, {9, u'\u017B', 3},  {10, u'\u0105', 1},
-        {18, u'\u017C', 1}, {19, 0, 0},        {31, 0, 0},         {32, u' ', 0},
-        {34, u'\'', 0},     {65, u'A', 2},     {87, u'w', 2},      {90, u'Z', 2},
-        {97, u'a', 0},      {126, u'~', 0},    {127, 0, 0},        {128, u'\u00C7', 0},
-        {176, u'\u2591', 0}, {212, u'\u00D4', 0}, {224, u'\u03B1', 0}, {248, u'\u2248', 0},
+        {0, 0, 0},           {1, u'\u0104', 3},   {9, u'\u017B', 3},   {10, u'\u0105', 1},  {18, u'\u017C', 1},
+        {19, 0, 0},          {31, 0, 0},          {32, u' ', 0},       {34, u'\'', 0},      {65, u'A', 2},
+        {87, u'w', 2},       {90, u'Z', 2},       {97, u'a', 0},       {126, u'~', 0},      {127, 0, 0},
+        {128, u'\u00C7', 0}, {176, u'\u2591', 0}, {212, u'\u00D4', 0}, {224, u'\u03B1', 0}, {248, u'\u2248', 0},
         {254, u'\u25A0', 0}, {255, 0, 0},
     };
     for (const Case& c : cases) {

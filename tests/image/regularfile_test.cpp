@@ -8,13 +8,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
-
-#include <sys/socket.h>
-#include <sys/un.h>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -62,8 +61,8 @@ TEST(RegularFile, WhatIsNotARegularFileIsRefusedUnread) {
 TEST(RegularFile, NoReadTakesMoreThanItsLimit) {
     QTemporaryDir dir;
     const QString hundred = fileWith(dir.filePath(QStringLiteral("100")), QByteArray(100, 'x'));
-    const QString sparse =
-        sparseFile(dir.filePath(QStringLiteral("sparse")), QByteArray("\x89PNG\r\n\x1A\n", 8), qint64(8) << 30);
+    const QString sparse = sparseFile(dir.filePath(QStringLiteral("sparse")), QByteArray("\x89PNG\r\n\x1A\n", 8),
+                                      qint64(8) << 30);
     // Files that state no length but hold bytes all the same.
     const QString stated0 = QStringLiteral("/proc/self/maps");
     struct Case {
@@ -115,12 +114,11 @@ TEST(RegularFile, AReadTellsHowFarItHasComeAndStopsWhenAsked) {
     EXPECT_EQ(done.back(), std::int64_t(kLimit));
 
     std::size_t calls = 0;
-    const Result<FileRead> stopped = readRegularFile(sparse, kLimit, Longer::Cut, [&](std::int64_t, std::int64_t) {
-        return ++calls < 2;
-    });
+    const Result<FileRead> stopped = readRegularFile(sparse, kLimit, Longer::Cut,
+                                                     [&](std::int64_t, std::int64_t) { return ++calls < 2; });
     EXPECT_FALSE(stopped);
     EXPECT_THROW(stopped.value(), std::bad_optional_access);  // no bytes
-    EXPECT_EQ(calls, 2u);  // nothing read after it was told to stop
+    EXPECT_EQ(calls, 2u);                                     // nothing read after it was told to stop
 }
 
 TEST(RegularFile, AFileCutWhileOpenGivesWhatItStillHolds) {

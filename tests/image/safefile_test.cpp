@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 using namespace vorn;
 using test::fileWith;
@@ -89,7 +89,8 @@ TEST(SafeFile, TargetsThatCannotBeReplacedAreRefusedWithTheSystemsReason) {
 // Sizes on both sides of a 16 KiB write buffer: every byte reaches the disk or the save fails.
 TEST(SafeFile, FullDiskRefusesEverySizeAndKeepsTheOldFile) {
     test::SmallTmpfs disk;
-    if (!disk.unavailable().isEmpty()) GTEST_SKIP() << "No real filesystem to fill: " << disk.unavailable().toStdString();
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << "No real filesystem to fill: " << disk.unavailable().toStdString();
     const QString old = fileWith(disk.filePath("bank.f08"), "the old file");
     ASSERT_TRUE(disk.fill());
     for (qsizetype size : {1, 3076, 16384, 16385, 100000}) {

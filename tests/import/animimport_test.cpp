@@ -1,9 +1,9 @@
 #include "import/animimport.h"
 
-#include "gifmaker.h"
 #include "image/imagetraits.h"
-#include "pictures.h"
 #include "support/newimages.h"
+#include "gifmaker.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
 

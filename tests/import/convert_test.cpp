@@ -218,10 +218,10 @@ TEST(Convert, FastPathMatchesTheBoxWalk) {
         }
     };
     std::uniform_int_distribution<int> small(1, 40), dest(1, 140), large(41, 330);
-    for (int i = 0; i < 150; ++i) check(small(rng), small(rng), dest(rng), dest(rng));  // mostly enlarging
+    for (int i = 0; i < 150; ++i) check(small(rng), small(rng), dest(rng), dest(rng));    // mostly enlarging
     for (int i = 0; i < 150; ++i) check(large(rng), large(rng), small(rng), small(rng));  // shrinking
     check(1, 1, 128, 64);
-    check(1, 700, 3, 2);    // boxes taller than a 16-bit column sum holds
+    check(1, 700, 3, 2);  // boxes taller than a 16-bit column sum holds
     check(1500, 1, 128, 64);
     check(1283, 641, 128, 64);
 }

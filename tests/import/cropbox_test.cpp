@@ -1,7 +1,7 @@
 #include "import/cropbox.h"
-#include "import/viewfit.h"
 
 #include "image/bitmap.h"
+#include "import/viewfit.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ TEST(CropBox, MouseMapsToTheNearestPictureBoundary) {
     const std::pair<int, int> columns[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {6, 2}, {10, 2}, {14, 4}, {-3, -1}, {-2, 0}};
     for (auto [x, mx] : columns) EXPECT_EQ(mapToPicture(view, pic, {x, 0}).x(), mx) << x;
     EXPECT_EQ(mapToPicture(QSize(500, 250), QSize(1000, 500), {3, 7}), QPoint(6, 14));  // halved
-    EXPECT_EQ(mapToPicture(QSize(750, 0), QSize(3000, 1), {10, 5}), QPoint(40, 0));  // no height to map
-    EXPECT_EQ(mapToPicture(QSize(1, 1), QSize(1 << 28, 1), {30000, 0}).x(), 1 << 29);  // bounded, no overflow
+    EXPECT_EQ(mapToPicture(QSize(750, 0), QSize(3000, 1), {10, 5}), QPoint(40, 0));     // no height to map
+    EXPECT_EQ(mapToPicture(QSize(1, 1), QSize(1 << 28, 1), {30000, 0}).x(), 1 << 29);   // bounded, no overflow
 }
 
 TEST(CropBox, StartNeedsThirtyOneByFifteen) {
@@ -83,9 +83,9 @@ TEST(CropBox, FramesAndHandlesAroundTheSelection) {
         int x, y;
         TColor colour;
     } probes[] = {
-        {8, 4, kBoxDark},   {8, 3, kBoxLight},   {8, 2, kBoxDark},  {8, 5, 0x000000}, {20, 10, kBoxDark},
-        {3, 7, kBoxHandle}, {0, 7, kBoxLight},   {6, 4, kBoxLight}, {15, 3, kBoxCaught},
-        {12, 3, kBoxLight}, {15, 11, kBoxHandle}, {27, 7, kBoxHandle},
+        {8, 4, kBoxDark},    {8, 3, kBoxLight},  {8, 2, kBoxDark},     {8, 5, 0x000000},
+        {20, 10, kBoxDark},  {3, 7, kBoxHandle}, {0, 7, kBoxLight},    {6, 4, kBoxLight},
+        {15, 3, kBoxCaught}, {12, 3, kBoxLight}, {15, 11, kBoxHandle}, {27, 7, kBoxHandle},
     };
     for (const Probe& p : probes) EXPECT_EQ(getPixel(pic, p.x, p.y), p.colour) << p.x << "," << p.y;
 }
@@ -171,8 +171,8 @@ TEST(CropBox, OnlyAPlainLeftDragMovesAndHoverSetsTheCursor) {
         CropCursor cursor;
     } cases[] = {
         {124, 60, CropCursor::SizeAll},  // aRect's Right and Bottom count as inside
-        {125, 61, CropCursor::Default},  {2, 32, CropCursor::SizeWE},   {127, 32, CropCursor::SizeWE},
-        {64, 0, CropCursor::SizeNS},     {64, 63, CropCursor::SizeNS},  {0, 0, CropCursor::Default},
+        {125, 61, CropCursor::Default}, {2, 32, CropCursor::SizeWE},  {127, 32, CropCursor::SizeWE},
+        {64, 0, CropCursor::SizeNS},    {64, 63, CropCursor::SizeNS}, {0, 0, CropCursor::Default},
     };
     for (const Case& k : cases) EXPECT_EQ(c.move(k.x, k.y, false), k.cursor) << k.x << "," << k.y;
     EXPECT_EQ(c.move(60, 30, true), std::nullopt);  // a drag sets no cursor

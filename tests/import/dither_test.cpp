@@ -13,15 +13,12 @@ TEST(Dither, PaletteDecisions) {
         TColor bw;   // find_closest_palette_color
         TColor rgb;  // find_closest_palette_colorRGB
     } cases[] = {
-        {grey(128), kWhite, kWhite},  // 128 x 256 = 32768 exactly
-        {grey(127), kBlack, kWhite},
-        {rgb(255, 0, 0), kBlack, kWhite},  // 61 x 255 = 15555
-        {rgb(0, 189, 0), kWhite, kWhite},  // 174 x 189 = 32886
-        {rgb(0, 188, 0), kBlack, kWhite},
-        {rgb(127, 0, 0), kBlack, kWhite},  // the channel threshold is 127 ...
-        {rgb(126, 0, 0), kBlack, kBlack},  // ... and 126 stays dark
-        {rgb(0, 0, 126), kBlack, kBlack},
-        {0xFFFFFFFFu, kWhite, kWhite},  // a read outside the picture
+        {grey(128), kWhite, kWhite},                                         // 128 x 256 = 32768 exactly
+        {grey(127), kBlack, kWhite},      {rgb(255, 0, 0), kBlack, kWhite},  // 61 x 255 = 15555
+        {rgb(0, 189, 0), kWhite, kWhite},                                    // 174 x 189 = 32886
+        {rgb(0, 188, 0), kBlack, kWhite}, {rgb(127, 0, 0), kBlack, kWhite},  // the channel threshold is 127 ...
+        {rgb(126, 0, 0), kBlack, kBlack},                                    // ... and 126 stays dark
+        {rgb(0, 0, 126), kBlack, kBlack}, {0xFFFFFFFFu, kWhite, kWhite},     // a read outside the picture
     };
     for (const Case& c : cases) {
         EXPECT_EQ(find_closest_palette_color(c.in), c.bw) << std::hex << c.in;
@@ -124,5 +121,6 @@ TEST(Dither, OtherFormatsAreWorkedAsTwentyFourBit) {
     img.fill(QColor(128, 128, 128));
     FloydSteinberg(img);
     EXPECT_EQ(img.format(), kBitmapFormat);
-    EXPECT_EQ(pixelsOf(img), (std::vector<TColor>{kWhite, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}));
+    EXPECT_EQ(pixelsOf(img),
+              (std::vector<TColor>{kWhite, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}));
 }

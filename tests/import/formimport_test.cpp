@@ -1,5 +1,4 @@
 #include "import/formimport.h"
-#include "import/formimportanim.h"
 
 #include "app/mainform.h"
 #include "editors/animtab.h"
@@ -10,16 +9,17 @@
 #include "image/bitmap.h"
 #include "import/convert.h"
 #include "import/cropview.h"
+#include "import/formimportanim.h"
 #include "import/picturefile.h"
 #include "import/viewfit.h"
 #include "interfaces/prompts.h"
-#include "picturebytes.h"
 #include "support/controls.h"
-#include "support/newimages.h"
-#include "support/mainwindow.h"
 #include "support/heldwork.h"
 #include "support/hostilefiles.h"
+#include "support/mainwindow.h"
+#include "support/newimages.h"
 #include "support/scriptedprompts.h"
+#include "picturebytes.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -87,7 +87,9 @@ protected:
         QString name, format, dim, size;
         bool operator==(const Labels&) const = default;
     };
-    Labels labels() const { return {form->LName->text(), form->LFormat->text(), form->LDim->text(), form->LSize->text()}; }
+    Labels labels() const {
+        return {form->LName->text(), form->LFormat->text(), form->LDim->text(), form->LSize->text()};
+    }
     // All a load can change.
     struct Loaded {
         QImage source, dest;
@@ -97,7 +99,8 @@ protected:
     };
     static Loaded loaded(const TFormImport& f) {
         return {f.source(), f.destination(), {f.LName->text(), f.LFormat->text(), f.LDim->text(), f.LSize->text()},
-                f.fullname, f.fname, f.fext, f.fpath};
+                f.fullname, f.fname,         f.fext,
+                f.fpath};
     }
 };
 
@@ -234,7 +237,8 @@ TEST_F(FormImportTest, BadFilesAreReportedAndChangeNothing) {
          "the picture is 16384 x 16384 pixels and would need 3073 MB to load, more than the 512 MB an import may use"},
         {"runs.bmp", bmpClaiming(16384, 16384, 8, 1, QByteArray("\0\1", 2)),
          "the picture is 16384 x 16384 pixels and would need 1281 MB to load, more than the 512 MB an import may use"},
-        {"short.bmp", bmpClaiming(16384, 16384, 24, 0, QByteArray(64, '\0')), "the file ends before its BMP picture does"},
+        {"short.bmp", bmpClaiming(16384, 16384, 24, 0, QByteArray(64, '\0')),
+         "the file ends before its BMP picture does"},
         {"pipe.png", {}, "it is a named pipe, not a regular file"},
         {"null.png", {}, "it is a device, not a regular file"},
         {"sparse.png", {}, "the file is 8192 MB, more than the 512 MB an import may use"},
@@ -296,7 +300,8 @@ TEST_F(FormImportTest, APictureCutBetweenTheChoiceAndTheLoadOrDuringItNeverFault
     const QString atChoice = file(QStringLiteral("choice.png"), encoded(photo(200, 100), "png"));
     prompts.files.push_back(atChoice);
     cutForm.btnImportPicture->click();
-    EXPECT_EQ(prompts.errors.last(), readErrorText(atChoice, QStringLiteral("the file ends before its PNG picture does")));
+    EXPECT_EQ(prompts.errors.last(),
+              readErrorText(atChoice, QStringLiteral("the file ends before its PNG picture does")));
     EXPECT_EQ(cutForm.source().size(), QSize(128, 64));
 }
 
@@ -516,8 +521,8 @@ TEST_F(PictureImportThroughTheTabs, AFrameImportStoresTheTopLeftOfTheConvertedPi
 
     EXPECT_EQ(control<QScrollBar>(anim, "sbWidthAnim")->value(), 64);
     EXPECT_EQ(control<QScrollBar>(anim, "sbHeightAnim")->value(), 32);
-    const QImage converted =
-        ConvertImportToDest(decodePicture(png).value().picture, QSize(100, 50), 100, true, kModeColor, s->VornMask);
+    const QImage converted = ConvertImportToDest(decodePicture(png).value().picture, QSize(100, 50), 100, true,
+                                                 kModeColor, s->VornMask);
     QImage stored;
     AnimMakeBitmap(*s, stored, 0, 0);
     ASSERT_EQ(stored.size(), QSize(64, 32));

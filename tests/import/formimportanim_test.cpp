@@ -5,18 +5,18 @@
 #include "editors/modal.h"
 #include "editors/pixeleditor.h"
 #include "editors/slotcodec.h"
-#include "gifmaker.h"
 #include "image/imagetraits.h"
 #include "import/convert.h"
 #include "import/cropview.h"
-#include "pictures.h"
 #include "support/controls.h"
 #include "support/filebytes.h"
 #include "support/heldwork.h"
+#include "support/hostilefiles.h"
 #include "support/mainwindow.h"
 #include "support/newimages.h"
-#include "support/hostilefiles.h"
 #include "support/scriptedprompts.h"
+#include "gifmaker.h"
+#include "pictures.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -66,7 +66,8 @@ Bytes patternFrames(int frames, int w, int h) {
     for (int i = 0; i < frames; ++i) {
         GifFrameSpec f = solidFrame(0, 0, w, h, 0);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) f.pixels[std::size_t(y * w + x)] = std::uint8_t((x * 3 + y * 7 + i * 11) & 0xFF);
+            for (int x = 0; x < w; ++x)
+                f.pixels[std::size_t(y * w + x)] = std::uint8_t((x * 3 + y * 7 + i * 11) & 0xFF);
         spec.frames.push_back(f);
     }
     return makeGif(spec);
@@ -156,9 +157,9 @@ protected:
     };
     Shown shown() const { return shownBy(*form); }
     static Shown shownBy(const TFormImportAnim& f) {
-        return {f.source(),       f.destination(),  f.gif() ? f.gif()->frameCount() : 0,
-                f.range().start, f.range().koniec, f.sgFramesAnim->columnCount(),
-                f.LName->text(),  f.LFormat->text(), f.LDim->text(),
+        return {f.source(),      f.destination(),   f.gif() ? f.gif()->frameCount() : 0,
+                f.range().start, f.range().koniec,  f.sgFramesAnim->columnCount(),
+                f.LName->text(), f.LFormat->text(), f.LDim->text(),
                 f.LSize->text()};
     }
 };
@@ -550,9 +551,9 @@ TEST_F(FormImportAnimTest, DamagedGifsLoadWhatTheyHold) {
         EXPECT_EQ(form->sgFramesAnim->columnCount(), c.frames);
         const Result<GifLoad> expected = LoadGIF(std::span<const std::uint8_t>(c.bytes));
         EXPECT_EQ(expected->notice.isEmpty(), !c.notice);
-        EXPECT_EQ(prompts.reports,
-                  c.notice ? QStringList{QStringLiteral("Animation \"%1\": %2").arg(path, expected->notice)}
-                           : QStringList{});
+        EXPECT_EQ(prompts.reports, c.notice
+                                       ? QStringList{QStringLiteral("Animation \"%1\": %2").arg(path, expected->notice)}
+                                       : QStringList{});
     }
 }
 

@@ -1,9 +1,9 @@
 #include "import/gifanimation.h"
 
-#include "gifmaker.h"
 #include "import/convert.h"
-#include "pictures.h"
 #include "support/filebytes.h"
+#include "gifmaker.h"
+#include "pictures.h"
 
 #include <QTemporaryDir>
 
@@ -62,11 +62,10 @@ TEST(GifThumbnail, SizeRuleInSinglePrecisionWithHalvesToEven) {
         QSize screen, thumb;
         bool shrunk;
     };
-    for (const Case& c : {Case{{100, 60}, {100, 60}, false}, Case{{160, 80}, {160, 80}, false},
-                          Case{{320, 240}, {107, 80}, true}, Case{{200, 100}, {160, 80}, true},
-                          Case{{100, 300}, {27, 80}, true}, Case{{320, 161}, {160, 80}, true},
-                          Case{{640, 420}, {122, 80}, true}, Case{{1, 10000}, {1, 80}, true},
-                          Case{{10000, 1}, {160, 1}, true}}) {
+    for (const Case& c :
+         {Case{{100, 60}, {100, 60}, false}, Case{{160, 80}, {160, 80}, false}, Case{{320, 240}, {107, 80}, true},
+          Case{{200, 100}, {160, 80}, true}, Case{{100, 300}, {27, 80}, true}, Case{{320, 161}, {160, 80}, true},
+          Case{{640, 420}, {122, 80}, true}, Case{{1, 10000}, {1, 80}, true}, Case{{10000, 1}, {160, 1}, true}}) {
         bool shrunk = !c.shrunk;
         EXPECT_EQ(thumbnailSize(c.screen, &shrunk), c.thumb) << c.screen.width() << "x" << c.screen.height();
         EXPECT_EQ(shrunk, c.shrunk);
@@ -148,8 +147,11 @@ TEST(GifThumbnail, PartialFramesGiveTheThumbnailsOfTheWholeComposition) {
         int frameSide;  // frames are up to this wide and high
     };
     const Shape shapes[] = {
-        {"screen recording", 640, 420, 90},  {"wide strip", 200, 12, 40},       {"tall", 100, 300, 50},
-        {"one-pixel-high thumbnails", 1000, 3, 300}, {"fits and is copied", 150, 70, 30},
+        {"screen recording", 640, 420, 90},
+        {"wide strip", 200, 12, 40},
+        {"tall", 100, 300, 50},
+        {"one-pixel-high thumbnails", 1000, 3, 300},
+        {"fits and is copied", 150, 70, 30},
         {"barely shrunk", 161, 81, 161},
     };
     std::mt19937 rng(2024);
@@ -233,7 +235,8 @@ TEST(GifLoad, DecodesEveryIndexOfImagesOfAnySizeAndCodeWidth) {
                 GifFrameSpec f = solidFrame(0, 0, w, h, 0);
                 f.interlace = interlace;
                 std::uint8_t run = 0;
-                for (auto& p : f.pixels) p = noise ? std::uint8_t(rng() % n) : (rng() % 50 ? run : (run = std::uint8_t(rng() % n)));
+                for (auto& p : f.pixels)
+                    p = noise ? std::uint8_t(rng() % n) : (rng() % 50 ? run : (run = std::uint8_t(rng() % n)));
                 spec.frames = {f, solidFrame(0, 0, 1, 1, 0)};
                 const Result<GifLoad> r = load(makeGif(spec));
                 ASSERT_TRUE(r) << bits << " bits, " << w << " x " << h << ": " << r.error().toStdString();
@@ -280,7 +283,7 @@ TEST(GifLoad, TellsHowFarItHasComeAndStopsBetweenBlocksWhenAsked) {
     for (std::size_t k = 0; k < done.size(); ++k) {
         std::size_t calls = 0;
         const Result<GifLoad> stopped = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget,
-                                        [&](std::int64_t, std::int64_t) { return ++calls <= k; });
+                                                [&](std::int64_t, std::int64_t) { return ++calls <= k; });
         EXPECT_FALSE(stopped) << k;
         EXPECT_EQ(stopped.error(), QStringLiteral("the load was cancelled")) << k;
         EXPECT_EQ(calls, k + 1) << k;
@@ -313,7 +316,8 @@ TEST(GifLoadBadInput, RefusalsGiveAReasonAndNoAnimation) {
         {"one frame without trailer", Bytes(oneFrame.begin(), oneFrame.end() - 1), "single frame"},
         {"zero-sized screen", withScreen(good, 0, 3), "0 x 3 pixels"},
         {"huge screen", withScreen(good, 65535, 65535),
-         "the GIF's logical screen of 65535 x 65535 pixels would need 24576 MB, more than the 512 MB an import may use"},
+         "the GIF's logical screen of 65535 x 65535 pixels would need 24576 MB, more than the 512 MB an import may "
+         "use"},
         {"damage in the second frame", Bytes(twoFrames.begin(), twoFrames.end() - 3), "damaged after frame 1"},
     };
     for (const Case& c : cases) {
@@ -352,8 +356,9 @@ TEST(GifLoadBadInput, DamageIsToldInWordsWithFramesCountedFromOne) {
     cut.insert(cut.end(), {0x2C, 0, 0, 0, 0, 6, 0, 3, 0, 0});
     const Result<GifLoad> r = load(cut);
     ASSERT_TRUE(r) << r.error().toStdString();
-    EXPECT_EQ(r->notice.toStdString(),
-              "Only the first 2 frames of the GIF were loaded: the GIF is damaged after frame 2 (its data ends early).");
+    EXPECT_EQ(
+        r->notice.toStdString(),
+        "Only the first 2 frames of the GIF were loaded: the GIF is damaged after frame 2 (its data ends early).");
 
     const std::size_t firstData = 13 + std::size_t(globalTableBytes(two)) + 8 + 10;  // control block, descriptor
     const Result<GifLoad> first = load(Bytes(two.begin(), two.begin() + std::ptrdiff_t(firstData) + 3));
@@ -382,8 +387,8 @@ TEST(GifLoadBadInput, TheBudgetKeepsTheFramesThatFitOrRefusesTheGif) {
         const char* name;
         Bytes bytes;
         std::int64_t budget;
-        int frames;         // 0: refused
-        const char* text;   // the notice, or the error when refused
+        int frames;        // 0: refused
+        const char* text;  // the notice, or the error when refused
     };
     const std::vector<Case> cases{
         {"every frame fits", five, 12 << 20, 5, ""},

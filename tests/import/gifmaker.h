@@ -138,7 +138,9 @@ inline Bytes makeGif(const GifSpec& spec) {
     for (const GifFrameSpec& f : spec.frames)
         w.image(
             f.left, f.top, f.width, f.height,
-            [&](int y, GifPixelType* out) { std::copy_n(f.pixels.begin() + std::ptrdiff_t(y) * f.width, f.width, out); },
+            [&](int y, GifPixelType* out) {
+                std::copy_n(f.pixels.begin() + std::ptrdiff_t(y) * f.width, f.width, out);
+            },
             f.colours, f.transparent, f.interlace);
     return w.finish();
 }

@@ -112,8 +112,8 @@ inline QByteArray progressiveJpeg(const QImage& img) {
 
 // The JPEG `jpeg` with an orientation tag (1..8) in front of its own segments.
 inline QByteArray withOrientation(const QByteArray& jpeg, int orientation) {
-    const QByteArray tiff = QByteArray("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) +
-                            char(orientation) + QByteArray(6, '\0');
+    const QByteArray tiff = QByteArray("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) + char(orientation) +
+                            QByteArray(6, '\0');
     const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
     const qsizetype len = app1.size() + 2;
     return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + char(len >> 8) + char(len) + app1 + jpeg.mid(2);

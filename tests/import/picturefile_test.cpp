@@ -1,18 +1,18 @@
 #include "import/picturefile.h"
 
 #include "image/bitmap.h"
-#include "picturebytes.h"
 #include "support/hostilefiles.h"
+#include "picturebytes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <climits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -147,7 +147,8 @@ TEST(PictureFile, BadBytesGiveAReason) {
     const QByteArray png = sample("png");
     EXPECT_TRUE(decodePicture(png, png.size() + 40 * 30 * 4).ok());
     EXPECT_TRUE(decodePicture(png, png.size() + 40 * 30 * 4 - 1)
-                    .error().startsWith("the picture is 40 x 30 pixels and would need 1 MB to load, more than"));
+                    .error()
+                    .startsWith("the picture is 40 x 30 pixels and would need 1 MB to load, more than"));
 }
 
 TEST(PictureFile, TinyFilesStatingHugePicturesAreRefusedBeforeDecoding) {
@@ -168,7 +169,8 @@ TEST(PictureFile, TinyFilesStatingHugePicturesAreRefusedBeforeDecoding) {
          "the picture is 16384 x 16384 pixels and would need 3073 MB to load, more than the 512 MB an import may use"},
         {"run-length bmp", rle,
          "the picture is 16384 x 16384 pixels and would need 1281 MB to load, more than the 512 MB an import may use"},
-        {"plain bmp", bmpClaiming(16384, 16384, 24, 0, QByteArray(64, '\0')), "the file ends before its BMP picture does"},
+        {"plain bmp", bmpClaiming(16384, 16384, 24, 0, QByteArray(64, '\0')),
+         "the file ends before its BMP picture does"},
         {"gif", gif,
          "the picture is 16384 x 16384 pixels and would need 1025 MB to load, more than the 512 MB an import may use"},
         {"png icon", ico,
@@ -311,7 +313,7 @@ TEST(PictureFile, ALoadTellsHowFarItHasComeAndStopsWhenAsked) {
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"a.png", sample("png")}, {"a.jpg", sample("jpeg")},         {"a.bmp", sample("bmp")},
+        {"a.png", sample("png")},    {"a.jpg", sample("jpeg")},       {"a.bmp", sample("bmp")},
         {"a.gif", gifBytes(40, 30)}, {"a.ico", encoded(icon, "ico")},
     };
     for (const auto& c : cases) {

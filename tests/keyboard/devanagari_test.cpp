@@ -1,4 +1,5 @@
 #include "keyboard/devanagari.h"
+
 #include "keyboard/keyboardlayout.h"
 
 #include <QStringList>
@@ -23,10 +24,18 @@ TEST(Devanagari, CapsOfAKeyPerModifierState) {
         const char16_t* cap;
     };
     const Case cases[] = {
-        {u't', kNoModifier, u"\u0924"}, {u't', kShift, u"\u0925"}, {u't', kAlt, u"\u091F"},
-        {u't', kShiftAlt, u"\u0920"},   {u' ', kNoModifier, u" "},  {u' ', kShiftAlt, u" "},
-        {u'y', kShiftAlt, u""},         {u'y', kShift, u"\u095F"},  {u's', kAlt, u"\u0936\u094D\u0930"},
-        {u'w', kShift, u" \u0906"},     {u'1', kShiftAlt, u"\u2026"}, {u'?', kNoModifier, u" "},
+        {u't', kNoModifier, u"\u0924"},
+        {u't', kShift, u"\u0925"},
+        {u't', kAlt, u"\u091F"},
+        {u't', kShiftAlt, u"\u0920"},
+        {u' ', kNoModifier, u" "},
+        {u' ', kShiftAlt, u" "},
+        {u'y', kShiftAlt, u""},
+        {u'y', kShift, u"\u095F"},
+        {u's', kAlt, u"\u0936\u094D\u0930"},
+        {u'w', kShift, u" \u0906"},
+        {u'1', kShiftAlt, u"\u2026"},
+        {u'?', kNoModifier, u" "},
         {u't', 4, u" "},
     };
     for (const Case& c : cases) EXPECT_EQ(GetDevanagari(c.key, c.control), QString::fromUtf16(c.cap)) << char(c.key);

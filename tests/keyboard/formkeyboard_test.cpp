@@ -1,9 +1,9 @@
-#include "keyboard/devanagari.h"
 #include "keyboard/formkeyboard.h"
-#include "keyboard/keyboardpicture.h"
 
 #include "editors/modal.h"
 #include "image/bitmap.h"
+#include "keyboard/devanagari.h"
+#include "keyboard/keyboardpicture.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -248,7 +248,8 @@ TEST(FormKeyboard, DevanagariCapsRenderAsGlyphsNotBoxes) {
     for (const auto& row : ckDev)
         for (int c = 1; c < 5; ++c) all += QString::fromUtf16(row[c].data(), qsizetype(row[c].size()));
     for (QChar c : all)
-        EXPECT_TRUE(raw.supportsCharacter(c)) << std::hex << int(c.unicode()) << " in " << raw.familyName().toStdString();
+        EXPECT_TRUE(raw.supportsCharacter(c))
+            << std::hex << int(c.unicode()) << " in " << raw.familyName().toStdString();
     for (quint32 g : raw.glyphIndexesForString(all)) EXPECT_NE(g, 0u);
 
     auto render = [&](const QString& s) {

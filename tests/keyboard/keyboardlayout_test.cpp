@@ -1,5 +1,6 @@
-#include "keyboard/keyboardinput.h"
 #include "keyboard/keyboardlayout.h"
+
+#include "keyboard/keyboardinput.h"
 
 #include <QPoint>
 
@@ -74,9 +75,8 @@ TEST(KeyboardLayout, CharactersAndUsageIdsOfEveryKey) {
     const KeyCodes aSC = KeyboardScanCodeSet(kb);
     // Keys 1-37 and 39-48, in key order.
     const std::u16string shifted = u"~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?";
-    const int codes[] = {53, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 45, 46, 20, 26, 8,  21, 23, 28, 24,
-                         12, 18, 19, 47, 48, 49, 4,  22, 7,  9,  10, 11, 13, 14, 15, 51, 52, 29, 27, 6,
-                         25, 5,  17, 16, 54, 55, 56};
+    const int codes[] = {53, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 45, 46, 20, 26, 8, 21, 23, 28, 24, 12, 18, 19, 47,
+                         48, 49, 4,  22, 7,  9,  10, 11, 13, 14, 15, 51, 52, 29, 27, 6, 25, 5,  17, 16, 54, 55, 56};
     int i = 0;
     for (int nr = 1; nr <= 48; ++nr) {
         if (nr == kLeftShiftKey) continue;
@@ -116,8 +116,8 @@ TEST(KeyboardLayout, CharactersAndUsageIdsOfEveryKey) {
 TEST(KeyboardLayout, ScanCodeFindsAnyCharacterOfAKeyWhateverTheModifiers) {
     const KeyCodes aSC = KeyboardScanCodeSet(kb);
     const std::pair<char16_t, int> cases[] = {
-        {u'a', 4},  {u' ', 44}, {u'0', 39}, {u'`', 53}, {u'A', 4},   {u'ą', 4},
-        {u'Ż', 29}, {u'?', 56}, {u')', 39}, {u'|', 49}, {u'€', 0},   {u'\x02', 0},
+        {u'a', 4},  {u' ', 44}, {u'0', 39}, {u'`', 53}, {u'A', 4}, {u'ą', 4},
+        {u'Ż', 29}, {u'?', 56}, {u')', 39}, {u'|', 49}, {u'€', 0}, {u'\x02', 0},
     };
     for (auto [c, code] : cases)
         for (std::uint8_t control = 0; control < 4; ++control) EXPECT_EQ(ScanCode(aSC, c, control), code) << int(c);
@@ -179,12 +179,12 @@ TEST(KeyboardInput, HoverFrameFollowsThePointer) {
         int key;
     };
     const Move moves[] = {
-        {gap, HoverStep::None, 0},                            // nothing drawn yet
-        {a, HoverStep::DrawFrame, 27},                        // onto a key
-        {a + QPoint(5, 3), HoverStep::None, 0},               // within it
-        {QPoint(ka.sx, a.y()), HoverStep::RemoveFrame, 0},    // its edge is outside
+        {gap, HoverStep::None, 0},                          // nothing drawn yet
+        {a, HoverStep::DrawFrame, 27},                      // onto a key
+        {a + QPoint(5, 3), HoverStep::None, 0},             // within it
+        {QPoint(ka.sx, a.y()), HoverStep::RemoveFrame, 0},  // its edge is outside
         {QPoint(ka.sx + 1, a.y()), HoverStep::DrawFrame, 27},
-        {s, HoverStep::DrawFrame, 28},                        // straight to the next key
+        {s, HoverStep::DrawFrame, 28},  // straight to the next key
         {gap, HoverStep::RemoveFrame, 0},
         {gap + QPoint(1, 0), HoverStep::None, 0},
     };

@@ -1,5 +1,6 @@
-#include "keyboard/formkeyboard.h"
 #include "keyboard/keyboardtab.h"
+
+#include "keyboard/formkeyboard.h"
 #include "support/controls.h"
 #include "support/mainwindow.h"
 
@@ -64,8 +65,7 @@ TEST_F(KeyboardStartUp, GloskaIsBuiltAndTheKeyboardPageStaysHidden) {
     QTabBar* bar = pages->tabBar();
     const auto stepWheel = [bar](int delta) {
         const QPointF at(5, 5);
-        QWheelEvent e(at, bar->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                      false);
+        QWheelEvent e(at, bar->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar, &e);
     };
     const std::function<void()> steps[] = {

@@ -29,7 +29,8 @@ inline bool writeAll(const QString& path, std::span<const std::uint8_t> bytes) {
            f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
 }
 inline bool writeAll(const QString& path, const QByteArray& bytes) {
-    return writeAll(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    return writeAll(path,
+                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
 }
 
 // Creates or replaces the file, failing the test when it cannot; returns its path.

@@ -3,8 +3,8 @@
 // go, so the test can look at the window and press Cancel meanwhile.
 #pragma once
 
-#include "widgets/longwork.h"
 #include "editors/modal.h"
+#include "widgets/longwork.h"
 
 #include <QProgressDialog>
 #include <QPushButton>

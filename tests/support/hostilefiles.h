@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QString>
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,8 +55,7 @@ private:
 // loader that reads it whole reads gigabytes of zeros.
 inline QString sparseFile(const QString& path, const QByteArray& head, qint64 length) {
     QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(head) == head.size() && f.resize(length))
-        << path.toStdString();
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(head) == head.size() && f.resize(length)) << path.toStdString();
     return path;
 }
 

@@ -3,9 +3,9 @@
 
 #include "interfaces/prompts.h"
 
-#include <gtest/gtest.h>
-
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>

@@ -8,10 +8,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace vorn::test {
 

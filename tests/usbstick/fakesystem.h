@@ -37,7 +37,10 @@ public:
     void mount(unsigned major, unsigned minor, QString mountPoint) {
         mountPoint.replace(u'\\', QStringLiteral("\\134")).replace(u' ', QStringLiteral("\\040"));
         lines_ << QStringLiteral("%1 1 %2:%3 / %4 rw,nosuid,relatime shared:%1 - vfat /dev/x rw")
-                      .arg(lines_.size() + 30).arg(major).arg(minor).arg(mountPoint);
+                      .arg(lines_.size() + 30)
+                      .arg(major)
+                      .arg(minor)
+                      .arg(mountPoint);
         write(mountInfo(), (lines_.join(u'\n') + u'\n').toUtf8());
     }
 

@@ -2,7 +2,6 @@
 
 #include "image/newimage.h"
 #include "support/scriptedprompts.h"
-
 #include "fakesystem.h"
 
 #include <QApplication>
@@ -58,7 +57,8 @@ TEST(StickChooser, LooksAsTheProgramShowsIt) {
     EXPECT_EQ(f.form.btnOdswiez->text(), "Refresh");
     const Qt::WindowFlags flags = f.form.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(flags &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
 }
 
 TEST(StickChooser, ListsTheDrivesAndChoosesTheSelectedOne) {

@@ -26,7 +26,8 @@ public:
         }
         QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"));
         if (mkfs.isEmpty())  // sbin is not always on the path
-            mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+            mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"),
+                                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         if (mkfs.isEmpty()) {
             reason_ = QStringLiteral("mkfs.ext2 (e2fsprogs) is not installed");
             return;
@@ -42,7 +43,8 @@ public:
             return;
         }
         img.close();
-        if (!run(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), image_})) reason_ = QStringLiteral("mkfs.ext2 failed: ") + output_;
+        if (!run(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), image_}))
+            reason_ = QStringLiteral("mkfs.ext2 failed: ") + output_;
         mountPoint_ = QFileInfo(dir_.filePath(QStringLiteral("mnt"))).canonicalFilePath();
     }
     ~LoopMount() {

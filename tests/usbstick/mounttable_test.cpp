@@ -1,6 +1,6 @@
 #include "usbstick/mounttable.h"
-#include "usbstick/stickstate.h"
 
+#include "usbstick/stickstate.h"
 #include "fakesystem.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +10,14 @@ using vorn::test::FakeSystem;
 using vorn::test::FixedDrives;
 
 TEST(MountInfo, ParsesFieldsEscapesAndSkipsMalformedLines) {
-    const QByteArray text =
-        "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
-        "40 22 8:17 / /media/u/My\\040Stick rw,nosuid shared:5 master:2 - vfat /dev/sdb1 rw\n"
-        "41 22 0:44 / /back\\134slash rw - tmpfs tmpfs rw\n"
-        "42 22 8:33 / /no-optional rw - vfat /dev/sdc1 rw\n"
-        "garbage line\n"
-        "43 22 8:x / /bad-device rw - vfat /dev/sdd1 rw\n"
-        "44 22 8:49 / /no-separator rw vfat /dev/sde1 rw\n"
-        "\n";
+    const QByteArray text = "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+                            "40 22 8:17 / /media/u/My\\040Stick rw,nosuid shared:5 master:2 - vfat /dev/sdb1 rw\n"
+                            "41 22 0:44 / /back\\134slash rw - tmpfs tmpfs rw\n"
+                            "42 22 8:33 / /no-optional rw - vfat /dev/sdc1 rw\n"
+                            "garbage line\n"
+                            "43 22 8:x / /bad-device rw - vfat /dev/sdd1 rw\n"
+                            "44 22 8:49 / /no-separator rw vfat /dev/sde1 rw\n"
+                            "\n";
     const QList<MountEntry> t = parseMountInfo(text);
     ASSERT_EQ(t.size(), 4);
     EXPECT_EQ(t[0].mountPoint, "/");
@@ -43,7 +42,8 @@ TEST(MountInfo, DiffGivesOneChangePerMountPoint) {
         {{"/", "/x", "/y"}, {"/", "/z", "/y", "/w"}, {{false, "/x"}, {true, "/z"}, {true, "/w"}}},
         {{}, {}, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(diffMountPoints(c.before, c.after), c.expected) << c.after.join(',').toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(diffMountPoints(c.before, c.after), c.expected) << c.after.join(',').toStdString();
     // A folder mounted over twice is one volume.
     EXPECT_EQ(mountPointsOf(parseMountInfo("1 0 8:1 / /m rw - a b c\n2 0 8:2 / /m rw - a b c\n")), QStringList{"/m"});
 }
@@ -127,12 +127,19 @@ TEST(StickSelection, VolumeAndDeviceEvents) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"stick arrival after its device selects it", {{'u', true, "", false, ""}, {'v', true, "/media/u/STICK", true, "/media/u/STICK"}}},
-        {"device notice after the volume forgets it", {{'v', true, "/media/u/SD", true, "/media/u/SD"}, {'u', true, "", false, ""}}},
-        {"a mouse plugged in forgets the stick", {{'v', true, "/media/u/STICK", true, "/media/u/STICK"}, {'u', false, "", false, ""}}},
-        {"volume removal forgets and keeps its text", {{'v', true, "/media/u/STICK", true, "/media/u/STICK"}, {'v', false, "/media/u/STICK", false, "/media/u/STICK"}}},
-        {"removal of another volume forgets too", {{'v', true, "/media/u/STICK", true, "/media/u/STICK"}, {'v', false, "/mnt/nfs", false, "/mnt/nfs"}}},
-        {"non-removable volume does not select", {{'v', true, "/media/u/STICK", true, "/media/u/STICK"}, {'v', true, "/mnt/disk", false, ""}}},
+        {"stick arrival after its device selects it",
+         {{'u', true, "", false, ""}, {'v', true, "/media/u/STICK", true, "/media/u/STICK"}}},
+        {"device notice after the volume forgets it",
+         {{'v', true, "/media/u/SD", true, "/media/u/SD"}, {'u', true, "", false, ""}}},
+        {"a mouse plugged in forgets the stick",
+         {{'v', true, "/media/u/STICK", true, "/media/u/STICK"}, {'u', false, "", false, ""}}},
+        {"volume removal forgets and keeps its text",
+         {{'v', true, "/media/u/STICK", true, "/media/u/STICK"},
+          {'v', false, "/media/u/STICK", false, "/media/u/STICK"}}},
+        {"removal of another volume forgets too",
+         {{'v', true, "/media/u/STICK", true, "/media/u/STICK"}, {'v', false, "/mnt/nfs", false, "/mnt/nfs"}}},
+        {"non-removable volume does not select",
+         {{'v', true, "/media/u/STICK", true, "/media/u/STICK"}, {'v', true, "/mnt/disk", false, ""}}},
         {"mount points compare case-sensitively", {{'v', true, "/MEDIA/U/STICK", false, ""}}},
     };
     for (const Case& c : cases) {

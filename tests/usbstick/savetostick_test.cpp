@@ -3,7 +3,6 @@
 #include "image/newimage.h"
 #include "support/filebytes.h"
 #include "support/scriptedprompts.h"
-
 #include "fakesystem.h"
 #include "loopmount.h"
 
@@ -16,8 +15,8 @@
 #include <cstring>
 
 using namespace vorn;
-using vorn::test::FixedDrives;
 using vorn::test::fileWith;
+using vorn::test::FixedDrives;
 using vorn::test::readAll;
 using vorn::test::ScriptedPrompts;
 
@@ -84,7 +83,8 @@ TEST(SaveToPendrive, SelectedStickGetsTheActiveRecordOfEachMode) {
         const QByteArray written = readAll(f.stickFile());
         EXPECT_EQ(written.size(), size);
         EXPECT_TRUE(written == f.image()) << "not the active record byte for byte";
-        EXPECT_EQ(f.prompts.reports, QStringList{QString::fromUtf8(
+        EXPECT_EQ(f.prompts.reports,
+                  QStringList{QString::fromUtf8(
                       "Dane zostały zapisane. Wyjmij pendrive i włóż do sterownika by go zaprogramować.")});
         EXPECT_TRUE(f.prompts.errors.isEmpty());
         EXPECT_FALSE(f.state->anyEdited());
@@ -128,8 +128,10 @@ TEST(SaveToPendrive, DriveTextThatNamesNoFolderIsRefused) {
         f.chooser.chosen = drive;
         EXPECT_FALSE(f.save());
         ASSERT_EQ(f.prompts.errors.size(), 1);
-        EXPECT_TRUE(f.prompts.errors[0].startsWith(QString::fromUtf8("Dane nie zostały zapisane na pendrive. Dlaczego ?\n")));
-        EXPECT_TRUE(f.prompts.errors[0].contains(drive.isEmpty() ? "No pendrive was given" : "is not an existing folder"));
+        EXPECT_TRUE(
+            f.prompts.errors[0].startsWith(QString::fromUtf8("Dane nie zostały zapisane na pendrive. Dlaczego ?\n")));
+        EXPECT_TRUE(
+            f.prompts.errors[0].contains(drive.isEmpty() ? "No pendrive was given" : "is not an existing folder"));
         EXPECT_FALSE(f.stick.USB_Insert) << "a wrong text stays selected";
         EXPECT_TRUE(allFlagsSet(*f.state));
     }

@@ -1,6 +1,6 @@
-#include "usbstick/stickstate.h"
 #include "usbstick/usbclass.h"
 
+#include "usbstick/stickstate.h"
 #include "loopmount.h"
 
 #include <QApplication>
@@ -12,10 +12,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <deque>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <deque>
 
 using namespace vorn;
 
@@ -122,8 +122,12 @@ TEST(UsbWatcher, OneVolumeEventPerMountPointThatComesOrGoes) {
     table->points = {"/"};
     usb.checkMounts();
     EXPECT_EQ(seen, (QList<Volume>{{true, "/media/u/STICK"},
-                                   {false, "/boot"}, {true, "/media/u/SD"}, {true, "/media/u/B"},
-                                   {false, "/media/u/STICK"}, {false, "/media/u/SD"}, {false, "/media/u/B"}}));
+                                   {false, "/boot"},
+                                   {true, "/media/u/SD"},
+                                   {true, "/media/u/B"},
+                                   {false, "/media/u/STICK"},
+                                   {false, "/media/u/SD"},
+                                   {false, "/media/u/B"}}));
 }
 
 TEST(UsbWatcher, DescriptionsFromUdevProperties) {
@@ -132,11 +136,18 @@ TEST(UsbWatcher, DescriptionsFromUdevProperties) {
         QString devType, driver, friendly;
     };
     const Case cases[] = {
-        {{{"ID_VENDOR_FROM_DATABASE", "Kingstone Corp."}, {"ID_VENDOR", "Kingstone"},
-          {"ID_MODEL_FROM_DATABASE", "DataTraveler 100"}, {"ID_MODEL", "DT_100"}, {"DRIVER", "usb"}},
-         "DataTraveler 100", "usb", "Kingstone Corp. DataTraveler 100"},
+        {{{"ID_VENDOR_FROM_DATABASE", "Kingstone Corp."},
+          {"ID_VENDOR", "Kingstone"},
+          {"ID_MODEL_FROM_DATABASE", "DataTraveler 100"},
+          {"ID_MODEL", "DT_100"},
+          {"DRIVER", "usb"}},
+         "DataTraveler 100",
+         "usb",
+         "Kingstone Corp. DataTraveler 100"},
         {{{"ID_VENDOR", "Generic"}, {"ID_MODEL", "Flash_Disk"}, {"PRODUCT", "58f/6387/100"}},
-         "Flash_Disk", "", "Generic Flash_Disk"},
+         "Flash_Disk",
+         "",
+         "Generic Flash_Disk"},
         {{{"PRODUCT", "46d/c077/7200"}, {"ID_USB_DRIVER", "usbhid"}}, "46d/c077/7200", "usbhid", ""},
         {{}, "", "", ""},
     };
