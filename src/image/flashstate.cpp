@@ -18,12 +18,9 @@ std::span<const std::uint8_t> activeImageBytes(const FlashState& s) {
 }
 
 std::span<const std::uint8_t> imageBytes(const FlashState& s, ColorMode mode) {
-    switch (mode) {
-    case kModeMono: return recordBytes(s.flashMono);
-    case kModeDual: return recordBytes(s.flashDual);
-    case kModeColor: return recordBytes(s.flashcolor);
-    default: return {};
-    }
+    std::span<const std::uint8_t> out;
+    withImage(s, mode, [&](const auto& img) { out = recordBytes(img); });
+    return out;
 }
 
 void FlashState::markSaved(ColorMode mode) {
@@ -52,7 +49,8 @@ bool FlashState::activeImageUnsaved() const {
 }
 
 bool FlashState::anyImageUnsaved() const {
-    return anyEdited() || imageChanged(kModeMono) || imageChanged(kModeDual) || imageChanged(kModeColor);
+    return anyEdited() ||
+           std::any_of(kColorModes.begin(), kColorModes.end(), [this](ColorMode mode) { return imageChanged(mode); });
 }
 
 std::size_t imageSizeOfMode(ColorMode mode) {

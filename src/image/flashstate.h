@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -95,18 +96,23 @@ private:
     FlashState& s_;
 };
 
-// Calls fn with the image record that the colour mode selects; false (and no call)
-// while the stored mode names none.
+// Calls fn with the image record of `mode`; false (and no call) for a value outside the modes.
 template <class State, class Fn>
-bool withActiveImage(State& s, Fn&& fn) {
-    const std::optional<ColorMode> mode = s.colorMode();
-    if (!mode) return false;
-    switch (*mode) {
+bool withImage(State& s, ColorMode mode, Fn&& fn) {
+    switch (mode) {
     case kModeMono: fn(s.flashMono); return true;
     case kModeDual: fn(s.flashDual); return true;
     case kModeColor: fn(s.flashcolor); return true;
     default: return false;
     }
+}
+
+// Calls fn with the image record that the colour mode selects; false (and no call)
+// while the stored mode names none.
+template <class State, class Fn>
+bool withActiveImage(State& s, Fn&& fn) {
+    const std::optional<ColorMode> mode = s.colorMode();
+    return mode && withImage(s, *mode, std::forward<Fn>(fn));
 }
 
 // Byte view of any record.

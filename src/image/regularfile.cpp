@@ -14,8 +14,6 @@
 namespace vorn {
 namespace {
 
-Failure systemFailure(int code) { return fail(qt_error_string(code)); }
-
 // Refuses what is not a regular file, saying what it is.
 Result<void> regularKind(mode_t mode) {
     if (S_ISREG(mode)) return {};

@@ -15,6 +15,8 @@ struct Failure {
     QString reason;
 };
 inline Failure fail(QString reason) { return Failure{std::move(reason)}; }
+// A failure in the system's words for an errno value ("No space left on device").
+inline Failure systemFailure(int code) { return fail(qt_error_string(code)); }
 
 template <class T>
 class [[nodiscard]] Result {

@@ -14,8 +14,6 @@ namespace vorn {
 
 namespace {
 
-Failure systemFailure(int err) { return fail(qt_error_string(err)); }
-
 // Closes a descriptor once; close() reports late write errors (NFS, FUSE, vfat).
 class Fd {
 public:

@@ -1,7 +1,5 @@
 #include "widgets/longwork.h"
 
-#include "image/extended.h"
-
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProgressDialog>
@@ -54,7 +52,7 @@ public:
         if (total <= 0) return;
         if (maximum() != kSteps) setRange(0, kSteps);
         const std::int64_t done = std::clamp<std::int64_t>(job_.done(), 0, total);
-        setValue(int(Ext(done) * kSteps / total));
+        setValue(int(double(done) / double(total) * kSteps));
     }
 
 private:
