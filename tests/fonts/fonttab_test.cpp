@@ -7,6 +7,7 @@
 #include "support/fontcontrols.h"
 #include "support/newimages.h"
 #include "support/scriptedprompts.h"
+#include "support/smalltmpfs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -658,12 +659,15 @@ TEST_F(FontTabTest, SaveAllBanksWritesTheArrayWithTheFilterAsItStands) {
 }
 
 TEST_F(FontTabTest, FailedSaveKeepsTheFlagAndTheOldFile) {
+    // A full disk: the write fails for every user, and the file under that name must stay
+    // as it was.
+    test::SmallTmpfs disk;
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << "No real filesystem to fill: " << disk.unavailable().toStdString();
     FontTab& t = tab(2);
     mouseAt(t, kLeft, 4, 4);
-    // A name so long that no temporary file can be made beside it: the write fails for
-    // every user, and the file under that name must stay as it was.
-    const QString old = path(QString(248, QLatin1Char('f')) + QStringLiteral(".f32"));
-    fileWith(old, QByteArray("old contents"));
+    const QString old = fileWith(disk.filePath(QStringLiteral("bank.f32")), QByteArray("old contents"));
+    ASSERT_TRUE(disk.fill());
     prompts.files = {old, old};
     fontControl<QAbstractButton>(t, "sbSaveFont")->click();
     fontControl<QAbstractButton>(t, "sbSaveAllFont")->click();

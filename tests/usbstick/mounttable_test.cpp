@@ -14,19 +14,22 @@ TEST(MountInfo, ParsesFieldsEscapesAndSkipsMalformedLines) {
                             "40 22 8:17 / /media/u/My\\040Stick rw,nosuid shared:5 master:2 - vfat /dev/sdb1 rw\n"
                             "41 22 0:44 / /back\\134slash rw - tmpfs tmpfs rw\n"
                             "42 22 8:33 / /no-optional rw - vfat /dev/sdc1 rw\n"
+                            "45 22 8:65 / /media/u/Stick\\040 rw - vfat /dev/sdf1 rw\n"
+                            "46 22 8:81 / /cut\\04 rw - vfat /dev/sdg1 rw\n"
                             "garbage line\n"
                             "43 22 8:x / /bad-device rw - vfat /dev/sdd1 rw\n"
                             "44 22 8:49 / /no-separator rw vfat /dev/sde1 rw\n"
                             "\n";
     const QList<MountEntry> t = parseMountInfo(text);
-    ASSERT_EQ(t.size(), 4);
-    EXPECT_EQ(t[0].mountPoint, "/");
-    EXPECT_EQ(t[1].mountPoint, "/media/u/My Stick");
+    QStringList points;
+    for (const MountEntry& e : t) points << e.mountPoint;
+    // An escape may end the field; one cut short is no escape.
+    EXPECT_EQ(points.join(u'|').toStdString(),
+              "/|/media/u/My Stick|/back\\slash|/no-optional|/media/u/Stick |/cut\\04");
+    ASSERT_EQ(t.size(), 6);
     EXPECT_EQ(t[1].major, 8u);
     EXPECT_EQ(t[1].minor, 17u);
     EXPECT_EQ(t[1].source, "/dev/sdb1");
-    EXPECT_EQ(t[2].mountPoint, "/back\\slash");
-    EXPECT_EQ(t[3].mountPoint, "/no-optional");
 }
 
 TEST(MountInfo, DiffGivesOneChangePerMountPoint) {
