@@ -29,6 +29,7 @@ namespace {
 struct ShownFontTabs {
     double appMs = bench::ensureApplication();  // before any widget
     std::unique_ptr<FlashState> state = FlashState::create();
+    EditorHooks hooks{*state};
     test::ScriptedPrompts prompts;
     FontSelection selection;
     std::array<QWidget, 4> pages;
@@ -37,7 +38,7 @@ struct ShownFontTabs {
     ShownFontTabs() {
         resetAllImages(*state);
         for (QWidget& p : pages) new QVBoxLayout(&p);
-        tabs = std::make_unique<FontTabs>(*state, prompts, selection,
+        tabs = std::make_unique<FontTabs>(*state, prompts, hooks, selection,
                                           std::array<QWidget*, 4>{&pages[0], &pages[1], &pages[2], &pages[3]});
         // Every glyph of the first bank half lit, so the thumbnails are not trivial.
         for (int g = 0; g < 256; ++g)

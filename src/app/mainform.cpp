@@ -173,7 +173,7 @@ void TMainForm::FormCreate() {
     hooks_.image().setColorMode(kModeColor);
     animTab->refreshFlash();  // slot 0 of the colour image, as selecting it shows it
     // The four glyph editors, 8 to 64, each on its page.
-    fontTabs = new FontTabs(state_, prompts_, fontSelection_, {tsFont8, tsFont16, tsFont32, tsFont64}, this);
+    fontTabs = new FontTabs(state_, prompts_, hooks_, fontSelection_, {tsFont8, tsFont16, tsFont32, tsFont64}, this);
     for (FontTab* t : fontTabs->tabs()) {
         hooks_.registerEditor(fontRole(t->n()), t);
         t->setImportFont([this](FontTab& tab) { importSystemFont(tab); });

@@ -4,15 +4,15 @@
 
 namespace vorn {
 
-AnimFileCommands::AnimFileCommands(EditorHooks& editors, Prompts& prompts, AnimFileHooks hooks, QWidget* buttonParent)
-    : SlotFileCommands(editors, prompts, hooks.resetList, buttonParent), hooks_(std::move(hooks)) {
+AnimFileCommands::AnimFileCommands(EditorHooks& editors, Prompts& prompts, AnimFileHooks tab, QWidget* buttonParent)
+    : SlotFileCommands(editors, prompts, tab.resetList, buttonParent), tab_(std::move(tab)) {
     btnOpenAnims = addButton("btnOpenAnims", QStringLiteral("Open all anims"), [this] { btnOpenAnimsClick(); });
     btnSaveAnims = addButton("btnSaveAnims", QStringLiteral("Save all anims"), [this] { btnSaveAnimsClick(); });
     btnSaveAnim = addButton("btnSaveAnim", QStringLiteral("Save Anim"), [this] { btnSaveAnimClick(); });
 }
 
 void AnimFileCommands::stopPlayback() const {
-    if (hooks_.stopPlayback) hooks_.stopPlayback();
+    if (tab_.stopPlayback) tab_.stopPlayback();
 }
 
 void AnimFileCommands::btnOpenAnimsClick() {
@@ -27,13 +27,13 @@ void AnimFileCommands::btnSaveAnimsClick() {
 
 void AnimFileCommands::btnSaveAnimClick() {
     stopPlayback();
-    const int slot = hooks_.selectedSlot();
+    const int slot = tab_.selectedSlot();
     saveAndReport(dialogSpec(QStringLiteral("Save animation to GIF format"),
                              QStringLiteral("GIF Animation (*.gif)|*.gif|All files (*.*)|*.*"), QStringLiteral("*.gif"),
                              kCollectionName + QString::number(slot)),
                   QStringLiteral("Animation saved to file "),
                   [this, slot](const FlashState& image, const QString& path) {
-                      return SaveGifAnimation(image, slot, hooks_.frameCount(), hooks_.pictureSize(), path);
+                      return SaveGifAnimation(image, slot, tab_.frameCount(), tab_.pictureSize(), path);
                   });
 }
 

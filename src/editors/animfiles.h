@@ -19,7 +19,7 @@ struct AnimFileHooks {
 
 class AnimFileCommands final : public SlotFileCommands {
 public:
-    AnimFileCommands(EditorHooks& editors, Prompts& prompts, AnimFileHooks hooks, QWidget* buttonParent);
+    AnimFileCommands(EditorHooks& editors, Prompts& prompts, AnimFileHooks tab, QWidget* buttonParent);
 
     // Each stops the playback first, also when its dialog is then cancelled.
     void btnOpenAnimsClick();
@@ -33,7 +33,7 @@ private:
     QPushButton* btnOpenAnims = nullptr;
     QPushButton* btnSaveAnims = nullptr;
     QPushButton* btnSaveAnim = nullptr;
-    AnimFileHooks hooks_;
+    AnimFileHooks tab_;
 };
 
 }  // namespace vorn

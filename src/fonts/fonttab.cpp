@@ -1,10 +1,7 @@
 #include "fonts/fonttab.h"
 
 #include "editors/pixeleditor.h"
-#include "fonts/fontdialogs.h"
 #include "fonts/fontselection.h"
-#include "image/imagefiles.h"
-#include "image/safefile.h"
 #include "interfaces/prompts.h"
 #include "widgets/gridselection.h"
 #include "widgets/hintedbutton.h"
@@ -12,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,18 +28,10 @@
 namespace vorn {
 
 const FontTabSpec kFontTabSpecs[4] = {
-    {8, 3, 7, 32, 40, 40, true, 32, 0, 4, 0, ", localized in ", "Font 8 file (*.f08)|*.f08|All files (*.*)|*.*",
-     "*.f08", "All font 8 bank file (*.afb08)|*.afb08|All files (*.*)|*.*",
-     "All font bank 8 file (*.afb08|*.afb08|All files (*.*)|*.*", "*.afb08", true},
-    {16, 2, 13, 32, 40, 40, true, 32, 0, 4, 0, ", localizeed in ", "Font 16 file (*.f16)|*.f16|All files (*.*)|*.*",
-     "*.f16", "All font 16 bank file (*.afb16)|*.afb16|All files (*.*)|*.*",
-     "All font bank 16 file (*.afb16)|*.afb16|All files (*.*)|*.*", "*.afb16", false},
-    {32, 1, 28, 72, 72, 72, true, 64, 4, 4, 0, ", localizeed in ", "Font 32 file (*.f32)|*.f32|All files (*.*)|*.*",
-     "*.f32", "All font 32 bank file (*.afb32)|*.afb32|All files (*.*)|*.*",
-     "All font bank 32 file (*.afb32)|*.afb32|All files (*.*)|*.*", "*.afb32", false},
-    {64, 1, 60, 72, 72, 72, false, 64, 0, 4, 29, ", localizeed in ", "Font 64 file (*.f64)|*.f64|All files (*.*)|*.*",
-     "*.f64", "All font 64 bank file (*.afb64)|*.afb64|All files (*.*)|*.*",
-     "All font bank 64 file (*.afb64)|*.afb64|All files (*.*)|*.*", "*.afb64", false},
+    {8, 3, 7, 32, 40, 40, true, 32, 0, 4, 0, true},
+    {16, 2, 13, 32, 40, 40, true, 32, 0, 4, 0, false},
+    {32, 1, 28, 72, 72, 72, true, 64, 4, 4, 0, false},
+    {64, 1, 60, 72, 72, 72, false, 64, 0, 4, 29, false},
 };
 
 namespace {
@@ -53,7 +41,6 @@ constexpr int kGlyphArea = 450;    // the glyph is stretched over all but its la
 constexpr int kPreviewSize = 128;
 constexpr QRgb kBankGridGrey = 0xFF808080u;
 
-const QString kLoadQuestion = QStringLiteral("You already have a edited font. Do you want really to load font?");
 const QString kClearQuestion = QStringLiteral("You already have a edited font. Do you want really to clear font?");
 const QString kPasteQuestion = QStringLiteral("You already have a edited font. Do you want really to paste font?");
 
@@ -144,10 +131,11 @@ void GlyphPicture::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- tab ----
 
-FontTab::FontTab(int sizeIndex, FlashState& state, Prompts& prompts, FontSelection& selection, FontFileDialogs& dialogs,
-                 std::function<void()> refreshHeightFont, QWidget* parent)
+FontTab::FontTab(int sizeIndex, FlashState& state, Prompts& prompts, EditorHooks& hooks, FontSelection& selection,
+                 FontFileDialogs& dialogs, std::function<void()> refreshHeightFont, QWidget* parent)
     : QWidget(parent), si_(sizeIndex), spec_(kFontTabSpecs[sizeIndex]), state_(state), prompts_(prompts),
-      sel_(selection), dialogs_(dialogs), refreshHeightFont_(std::move(refreshHeightFont)) {
+      sel_(selection), files_(sizeIndex, hooks, prompts, selection, dialogs),
+      refreshHeightFont_(std::move(refreshHeightFont)) {
     setObjectName(sized("FontTab", spec_.n));
     clip_.n = spec_.n;
     buildEditor();
@@ -595,71 +583,23 @@ void FontTab::setBankCaption() {
 
 // ---- bank files ----
 
-bool FontTab::loadInto(const char* filter, const char* ext, bool allBanks) {
-    if (edited() && !prompts_.confirm(kLoadQuestion)) return false;
-    FileDialogSpec spec;
-    spec.filter = QLatin1String(filter);
-    spec.defaultExt = QLatin1String(ext);
-    spec.proposedName = dialogs_.openFontName;
-    spec.startDir = dialogs_.startDir;
-    const QString path = prompts_.openFile(spec);
-    if (path.isEmpty()) return true;  // the editor and the grid are redrawn all the same
-    dialogs_.openFontName = path;
-    const auto target = allBanks ? activeBankArrayBytes(state_, si_) : activeBankBytes(state_, si_, bank());
-    // A short file replaces only its leading bytes, a long one is cut; a failed read changes nothing.
-    const Result<void> read = readIntoLeadingBytes(path, target);
-    if (!read) {
-        prompts_.error(readErrorText(path, read.error()));
-        return false;
-    }
-    edited() = false;
-    return true;
-}
-
-QString FontTab::saveFrom(const char* filter, const char* ext, bool allBanks) {
-    FileDialogSpec spec;
-    spec.title = QStringLiteral("Save Font");
-    spec.filter = QLatin1String(filter);
-    spec.defaultExt = QLatin1String(ext);
-    spec.proposedName = dialogs_.saveFontName;
-    spec.startDir = dialogs_.startDir;
-    QString path = prompts_.saveFile(spec);
-    if (path.isEmpty()) return {};
-    dialogs_.saveFontName = path;
-    const auto bytes = allBanks ? activeBankArrayBytes(state_, si_) : activeBankBytes(state_, si_, bank());
-    const Result<void> written = bytes.empty() ? Result<void>(fail(QStringLiteral("no image is active")))
-                                               : writeFileSafely(path, bytes);
-    if (!written) {
-        prompts_.error(writeErrorText(path, written.error()));
-        return {};  // the flag stays: the edits are not on disk
-    }
-    edited() = false;
-    return path;
-}
-
 void FontTab::sbOpenFontClick() {
-    if (loadInto(spec_.bankFilter, spec_.bankExt, false)) redrawAfterCommand();
+    // Cancelling the file dialog redraws all the same; No to the question and a failed read do not.
+    const Result<BankFileEnd> r = files_.OpenFontBank();
+    if (r && *r != BankFileEnd::Declined) redrawAfterCommand();
 }
 
-void FontTab::sbSaveFontClick() {
-    const QString path = saveFrom(spec_.bankFilter, spec_.bankExt, false);
-    if (path.isEmpty()) return;
-    const QFileInfo fi(path);
-    prompts_.report(QStringLiteral("Bank ") + QString::number(bank() + 1) + QStringLiteral(" Font saved to file ") +
-                    fi.fileName() + QLatin1String(spec_.bankSavedIn) + fi.absolutePath());
-}
+void FontTab::sbSaveFontClick() { static_cast<void>(files_.SaveFontBank()); }  // reported by the command
 
 void FontTab::sbLoadAllFontClick() {
-    if (!loadInto(spec_.allOpenFilter, spec_.allExt, true)) return;
+    const Result<BankFileEnd> r = files_.OpenAllBanks();
+    if (!r || *r == BankFileEnd::Declined) return;
     DrawFont();
     if (spec_.bankRefreshesHeights) refreshHeights();
     sgFRepaint();
 }
 
-void FontTab::sbSaveAllFontClick() {
-    const QString path = saveFrom(spec_.allSaveFilter, spec_.allExt, true);
-    if (!path.isEmpty()) prompts_.report(fileReportText(QStringLiteral("All font bank saved to file "), path));
-}
+void FontTab::sbSaveAllFontClick() { static_cast<void>(files_.SaveAllBanks()); }
 
 // ---- seams ----
 

@@ -1,9 +1,11 @@
 // One font tab: the glyph editor of one cell size (enlarged glyph on a pixel grid,
 // rotations, negative, one-glyph clipboard, width and height boxes, preview, key box),
 // the bank browser (one column per bank, one row per glyph code), the bank radio and
-// the bank file commands. The four tabs are this one class with a per-size table.
+// the buttons of the bank file commands (bankfiles.h). The four tabs are this one class
+// with a per-size table.
 #pragma once
 
+#include "fonts/bankfiles.h"
 #include "fonts/glyphedit.h"
 #include "interfaces/editorhooks.h"
 
@@ -27,8 +29,6 @@ class QToolButton;
 namespace vorn {
 
 class Prompts;
-struct FontFileDialogs;
-struct FontSelection;
 struct MouseState;
 
 // What differs between the four tabs.
@@ -41,14 +41,8 @@ struct FontTabSpec {
     bool gridLines;                      // lines between the data cells
     int thumbSize, thumbLeft, thumbTop;  // glyph picture in a cell, relative to the cell
     int headerPixelSize;                 // 0: the grid's own font
-    const char* bankSavedIn;             // ", localized in " / ", localizeed in "
-    const char* bankFilter;
-    const char* bankExt;
-    const char* allOpenFilter;
-    const char* allSaveFilter;
-    const char* allExt;
-    bool bankRefreshesHeights;  // the bank radio, the cell selection and Open all banks end
-                                // with RefreshHeightFont
+    bool bankRefreshesHeights;           // the bank radio, the cell selection and Open all banks end
+                                         // with RefreshHeightFont
 };
 extern const FontTabSpec kFontTabSpecs[4];
 
@@ -78,9 +72,9 @@ public:
     using ImportFont = std::function<void(FontTab& tab)>;
 
     // `refreshHeightFont` sets the height boxes of all four tabs (DrawFont ends with it);
-    // unset, the tab shows only its own.
-    FontTab(int sizeIndex, FlashState& state, Prompts& prompts, FontSelection& selection, FontFileDialogs& dialogs,
-            std::function<void()> refreshHeightFont = {}, QWidget* parent = nullptr);
+    // unset, the tab shows only its own. The bank file commands reach the image through `hooks`.
+    FontTab(int sizeIndex, FlashState& state, Prompts& prompts, EditorHooks& hooks, FontSelection& selection,
+            FontFileDialogs& dialogs, std::function<void()> refreshHeightFont = {}, QWidget* parent = nullptr);
 
     int sizeIndex() const { return si_; }
     int n() const { return spec_.n; }
@@ -121,7 +115,7 @@ public:
     void sgFRepaint();  // every visible cell at once
     void rgFontClick(int itemIndex);
 
-    // ---- bank files ----
+    // ---- bank files: the commands, then the redraw ----
     void sbOpenFontClick();
     void sbSaveFontClick();
     void sbLoadAllFontClick();
@@ -153,10 +147,6 @@ private:
     void redrawAfterCommand();  // DrawFont, then the grid
     void refreshHeights();
     void setBankCaption();
-    // Open Font Bank and Open all banks: question, dialog, read over `target`.
-    bool loadInto(const char* filter, const char* ext, bool allBanks);
-    // Save Font Bank and Save all banks: dialog, write; the path, or empty when nothing was written.
-    QString saveFrom(const char* filter, const char* ext, bool allBanks);
 
     // Controls, found by object name; the names carry the cell size (Img8, sgF16,
     // edWidth32, rgFontButtons8, seHeight8x8, cb8Charset, ...).
@@ -197,7 +187,7 @@ private:
     FlashState& state_;
     Prompts& prompts_;
     FontSelection& sel_;
-    FontFileDialogs& dialogs_;
+    BankFileCommands files_;
     std::function<void()> refreshHeightFont_;
     ShowKeyboard keyboard_;
     ImportFont importFont_;

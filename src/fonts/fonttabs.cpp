@@ -4,13 +4,13 @@
 
 namespace vorn {
 
-FontTabs::FontTabs(FlashState& state, Prompts& prompts, FontSelection& selection, const std::array<QWidget*, 4>& pages,
-                   QObject* parent)
+FontTabs::FontTabs(FlashState& state, Prompts& prompts, EditorHooks& hooks, FontSelection& selection,
+                   const std::array<QWidget*, 4>& pages, QObject* parent)
     : QObject(parent) {
     for (int i = 0; i < 4; ++i) {
         QWidget* page = pages[static_cast<std::size_t>(i)];
         auto* tab = new FontTab(
-            i, state, prompts, selection, dialogs_, [this] { RefreshHeightFont(); }, page);
+            i, state, prompts, hooks, selection, dialogs_, [this] { RefreshHeightFont(); }, page);
         if (page && page->layout()) page->layout()->addWidget(tab);
         tabs_[static_cast<std::size_t>(i)] = tab;
     }

@@ -19,8 +19,8 @@ class FontTabs : public QObject {
 public:
     // pages: the parents of the tabs of 8, 16, 32 and 64 (each tab joins its page's layout,
     // when it has one); none may be null.
-    FontTabs(FlashState& state, Prompts& prompts, FontSelection& selection, const std::array<QWidget*, 4>& pages,
-             QObject* parent = nullptr);
+    FontTabs(FlashState& state, Prompts& prompts, EditorHooks& hooks, FontSelection& selection,
+             const std::array<QWidget*, 4>& pages, QObject* parent = nullptr);
 
     FontTab* tab(int sizeIndex) const { return tabs_[static_cast<std::size_t>(sizeIndex)]; }
     const std::array<FontTab*, 4>& tabs() const { return tabs_; }

@@ -51,6 +51,7 @@ using test::readAll;
 class FontTabTest : public ::testing::Test {
 protected:
     std::unique_ptr<FlashState> state = test::newImages(kModeColor);
+    EditorHooks hooks{*state};
     test::ScriptedPrompts prompts;
     FontSelection sel;
     QTemporaryDir dir;
@@ -59,7 +60,7 @@ protected:
 
     void SetUp() override {
         for (QWidget& p : pages) new QVBoxLayout(&p);
-        tabs = std::make_unique<FontTabs>(*state, prompts, sel,
+        tabs = std::make_unique<FontTabs>(*state, prompts, hooks, sel,
                                           std::array<QWidget*, 4>{&pages[0], &pages[1], &pages[2], &pages[3]});
         tabs->fileDialogs().startDir = dir.path();
     }

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
 using namespace vorn;
 using namespace vorn::test;
 
@@ -123,4 +129,107 @@ TEST(Dither, OtherFormatsAreWorkedAsTwentyFourBit) {
     EXPECT_EQ(img.format(), kBitmapFormat);
     EXPECT_EQ(pixelsOf(img),
               (std::vector<TColor>{kWhite, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}));
+}
+
+namespace {
+
+// The diffusion written out from its rules, on a plain picture of channel ints: quantise every
+// pixel in reading order, send 7/16 right, 3/16 down-left, 5/16 down and 1/16 down-right, each
+// share truncated toward zero per channel and clamped at once, a share that would leave the
+// picture dropped. `mask` 0 is the black-and-white routine, else the one channel it keeps.
+std::vector<TColor> ditheredByTheRules(int w, int h, const std::vector<TColor>& in, TColor mask) {
+    struct Px {
+        int c[3];
+    };
+    std::vector<Px> px;
+    for (TColor c : in) px.push_back({{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}});
+    const bool kept[3] = {(mask & 0x0000FF) != 0, (mask & 0x00FF00) != 0, (mask & 0xFF0000) != 0};
+    auto at = [&](int x, int y) -> Px& { return px[std::size_t(y * w + x)]; };
+
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Px& p = at(x, y);
+            int err[3];
+            if (mask == 0) {
+                const bool white = 61 * p.c[0] + 174 * p.c[1] + 21 * p.c[2] >= 32768;
+                for (int k = 0; k < 3; ++k) {
+                    err[k] = p.c[k] - (white ? 255 : 0);
+                    p.c[k] = white ? 255 : 0;
+                }
+            } else {
+                int sum = 0;
+                for (int k = 0; k < 3; ++k) sum += kept[k] ? p.c[k] : 0;
+                const bool lit = sum >= 127;
+                for (int k = 0; k < 3; ++k) {
+                    err[k] = (kept[k] ? p.c[k] : 0) - (lit ? 255 : 0);
+                    p.c[k] = kept[k] && lit ? 255 : 0;
+                }
+            }
+            auto share = [&](int tx, int ty, int weight) {
+                if (tx < 0 || tx >= w || ty >= h) return;
+                Px& q = at(tx, ty);
+                for (int k = 0; k < 3; ++k)
+                    q.c[k] = kept[k] || mask == 0 ? std::clamp(q.c[k] + err[k] * weight / 16, 0, 255) : 0;
+            };
+            share(x + 1, y, 7);
+            share(x - 1, y + 1, 3);
+            share(x, y + 1, 5);
+            share(x + 1, y + 1, 1);
+        }
+    }
+    std::vector<TColor> out;
+    for (const Px& p : px) out.push_back(rgb(p.c[0], p.c[1], p.c[2]));
+    return out;
+}
+
+// A repeatable spread of values, the same on every platform.
+std::vector<TColor> noise(int w, int h, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<TColor> px;
+    for (int i = 0; i < w * h; ++i) px.push_back(TColor(rng() & 0xFFFFFF));
+    return px;
+}
+
+std::vector<TColor> generated(int w, int h, const std::function<TColor(int x, int y)>& at) {
+    std::vector<TColor> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px.push_back(at(x, y));
+    return px;
+}
+
+}  // namespace
+
+// Pictures large and varied enough that a change of any one weight, of where a share goes, of
+// the scan order or of a threshold shows in the result: slopes that cross the thresholds often,
+// and noise whose errors are cut by the clamping. Noise starts on grey 128, just white.
+TEST(Dither, PicturesFollowTheRulesWrittenOut) {
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<TColor> pixels;
+        TColor mask;  // 0: black and white
+    };
+    const std::vector<TColor> ramp = generated(8, 8, [](int x, int y) { return grey(126 - 9 * x + 9 * y); });
+    const std::vector<TColor> slopes = generated(8, 8, [](int x, int y) {
+        return rgb(121 - 4 * y, std::clamp(120 + 4 * x - 12 * y, 0, 255), std::clamp(150 - 28 * x + 40 * y, 0, 255));
+    });
+    std::vector<TColor> speckled = noise(7, 5, 20240611);
+    speckled[0] = grey(128);
+    const Case cases[] = {
+        {"8x8 grey ramp", 8, 8, ramp, 0},
+        {"8x8 colour slopes", 8, 8, slopes, 0},
+        {"8x8 colour slopes, red", 8, 8, slopes, 0x0000FF},
+        {"8x8 colour slopes, green", 8, 8, slopes, 0x00FF00},
+        {"8x8 colour slopes, blue", 8, 8, slopes, 0xFF0000},
+        {"7x5 noise", 7, 5, speckled, 0},
+        {"7x5 noise, green", 7, 5, speckled, 0x00FF00},
+    };
+    for (const Case& c : cases) {
+        QImage img = picture(c.w, c.h, c.pixels);
+        if (c.mask == 0)
+            FloydSteinberg(img);
+        else
+            FloydSteinbergRGB(img, c.mask);
+        EXPECT_EQ(pixelsOf(img), ditheredByTheRules(c.w, c.h, c.pixels, c.mask)) << c.name;
+    }
 }
