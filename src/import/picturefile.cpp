@@ -344,11 +344,22 @@ PictureNeed icoNeed(Bytes b) {
     return {QSize(w, h), std::int64_t(w) * h * 12};
 }
 
-QString needText(QSize size, std::int64_t need, std::int64_t budget) {
-    return QStringLiteral("the picture is %1 x %2 pixels and would need %3 to load, more than the %4 an import may use")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(megabytes(need), megabytes(budget));
+// What one load may take: the import's budget less what the import holds already.
+struct Budget {
+    std::int64_t total;
+    std::int64_t held;
+    std::int64_t room() const { return total - held; }
+};
+
+QString needText(QSize size, std::int64_t need, Budget budget) {
+    const QString picture = QStringLiteral("the picture is %1 x %2 pixels and would need %3 to load")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(megabytes(need));
+    if (budget.held <= 0 || need > budget.total)
+        return picture + QStringLiteral(", more than the %1 an import may use").arg(megabytes(budget.total));
+    return picture + QStringLiteral(", which with the %1 already held is more than the %2 an import may use")
+                         .arg(megabytes(budget.held), megabytes(budget.total));
 }
 
 // The decoders' own bound on a single picture, beside the header-based one: whatever a header
@@ -459,13 +470,13 @@ void turnUpright(QImage& img, QImageIOHandler::Transformations t) {
     if (t & QImageIOHandler::TransformationRotate90) img = img.transformed(QTransform().rotate(90));
 }
 
-Result<PictureLoad> decodeJpegPicture(Bytes bytes, std::int64_t budget, const Progress& progress, bool complete,
+Result<PictureLoad> decodeJpegPicture(Bytes bytes, Budget budget, const Progress& progress, bool complete,
                                       const QString& cutShort) {
     const QImageIOHandler::Transformations turn = jpegTransformation(bytes);
     const bool quarter = (turn & QImageIOHandler::TransformationRotate90) != 0;
     const PictureNeed need = jpegNeed(bytes, quarter);
-    if (bytes.size() + need.bytes > budget) return fail(needText(need.size, bytes.size() + need.bytes, budget));
-    JpegDecode d = decodeJpeg(bytes, budget - bytes.size(), progress);
+    if (bytes.size() + need.bytes > budget.room()) return fail(needText(need.size, bytes.size() + need.bytes, budget));
+    JpegDecode d = decodeJpeg(bytes, budget.room() - bytes.size(), progress);
     switch (d.outcome) {
     case JpegDecode::Outcome::Stopped: return fail(QStringLiteral("the load was cancelled"));
     case JpegDecode::Outcome::TooLarge: return fail(needText(d.size, bytes.size() + d.need, budget));
@@ -473,7 +484,7 @@ Result<PictureLoad> decodeJpegPicture(Bytes bytes, std::int64_t budget, const Pr
         return fail(complete ? QStringLiteral("its JPEG picture cannot be decoded (%1)").arg(d.reason) : cutShort);
     case JpegDecode::Outcome::Decoded: break;
     }
-    if (quarter && bytes.size() + 8 * pixelsOf(d.size.width(), d.size.height()) > budget)
+    if (quarter && bytes.size() + 8 * pixelsOf(d.size.width(), d.size.height()) > budget.room())
         return fail(needText(d.size, bytes.size() + 8 * pixelsOf(d.size.width(), d.size.height()), budget));
     PictureLoad out;
     out.headerSize = d.size;
@@ -537,7 +548,9 @@ bool pictureComplete(PictureFormat format, QByteArrayView bytes) {
 
 PictureNeed pictureNeed(QByteArrayView bytes) { return needOf(sniffPictureFormat(bytes), bytes); }
 
-Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget, const Progress& progress) {
+Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t total, const Progress& progress,
+                                  std::int64_t held) {
+    const Budget budget{total, held};
     if (bytes.isEmpty()) return fail(QStringLiteral("the file is empty"));
     const PictureFormat format = sniffPictureFormat(bytes);
     if (format == PictureFormat::Unknown) return fail(QStringLiteral("it is not a BMP, ICO, JPEG, PNG or GIF picture"));
@@ -550,11 +563,11 @@ Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget, con
     if (format == PictureFormat::Jpeg) return decodeJpegPicture(bytes, budget, progress, complete, cutShort);
     Decoder d(bytes, format, progress);
     const PictureNeed need = needOf(format, bytes);
-    if (bytes.size() + need.bytes > budget) return fail(needText(need.size, bytes.size() + need.bytes, budget));
+    if (bytes.size() + need.bytes > budget.room()) return fail(needText(need.size, bytes.size() + need.bytes, budget));
     QImage img;
     bool read = false;
     {
-        const AllocationLimit limit(budget - bytes.size());
+        const AllocationLimit limit(budget.room() - bytes.size());
         read = d.reader.read(&img) && !img.isNull();
     }
     if (d.device.stopped()) return fail(QStringLiteral("the load was cancelled"));
@@ -567,7 +580,7 @@ Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget, con
     const std::int64_t stated = pixelsOf(need.size.width(), need.size.height());
     if (pixels > stated) {
         const std::int64_t used = bytes.size() + (stated > 0 ? need.bytes / stated * pixels : 12 * pixels);
-        if (used > budget) return fail(needText(img.size(), used, budget));
+        if (used > budget.room()) return fail(needText(img.size(), used, budget));
     }
     PictureLoad out;
     out.headerSize = need.size;
@@ -580,20 +593,26 @@ Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget, con
     return out;
 }
 
-Result<PictureLoad> loadPictureFile(const QString& path, std::int64_t budget, const Progress& progress) {
+Result<PictureLoad> loadPictureFile(const QString& path, std::int64_t budget, const Progress& progress,
+                                    std::int64_t held) {
     Progress reading, decoding;
     if (progress) {
         reading = [&](std::int64_t done, std::int64_t total) { return progress(done, 2 * total); };
         decoding = [&](std::int64_t done, std::int64_t total) { return progress(total + done, 2 * total); };
     }
     // Read whole before decoding: a file cut or rewritten meanwhile changes nothing decoded.
-    const Result<FileRead> file = readRegularFile(path, std::size_t(std::max<std::int64_t>(budget, 0)), Longer::Refuse,
-                                                  reading);
+    const Result<FileRead> file = readRegularFile(path, std::size_t(std::max<std::int64_t>(budget - held, 0)),
+                                                  Longer::Refuse, reading);
     if (!file) return fail(file.error());
-    if (file->tooLong)
-        return fail(QStringLiteral("the file is %1, more than the %2 an import may use")
-                        .arg(megabytes(file->size), megabytes(budget)));
-    return decodePicture(file->bytes, budget, decoding);
+    if (file->tooLong) {
+        if (held <= 0 || file->size > budget)
+            return fail(QStringLiteral("the file is %1, more than the %2 an import may use")
+                            .arg(megabytes(file->size), megabytes(budget)));
+        return fail(
+            QStringLiteral("the file is %1, which with the %2 already held is more than the %3 an import may use")
+                .arg(megabytes(file->size), megabytes(held), megabytes(budget)));
+    }
+    return decodePicture(file->bytes, budget, decoding, held);
 }
 
 }  // namespace vorn
