@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLayout>
 #include <QPushButton>
@@ -183,7 +184,7 @@ BENCHMARK(BM_PictureLoadMemory)->DenseRange(0, 12)->Unit(benchmark::kMillisecond
 // - Memory: loading an 11000 x 11000 PNG, a 9000 x 9000 PNG and a 9000 x 9000 GIF picture into
 //   the picture dialog, once and twice in a row: the most the process holds beyond what it held
 //   before the first load ("once_MB", "twice_MB"), against the 512 MB an import may use (the
-//   ratios must stay below 1).
+//   ratios must stay below 1); "process_before_MB" is what the process held before.
 // - The window's thread: the longest time it does not turn its event loop during each step of
 //   an import of the 11000 x 11000 PNG (load, each bar, dithering, the crop's start and cut,
 //   OK), measured by a timer that ticks every 5 ms; each must stay under 500 ms.
@@ -299,12 +300,14 @@ static void BM_PictureDialogPeakMemory(benchmark::State& st) {
     const QString path = hugeFile(k);
     st.SetLabel(hugeFiles()[k].name);
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
-    double once = 0, twice = 0;
+    double once = 0, twice = 0, before = 0;
     bool measured = true, secondShown = false;
     QString refusal;
     for (auto _ : st) {
         {
             OpenDialog d;
+            malloc_trim(0);
+            before = double(bench::statusBytes("VmRSS:"));
             const std::int64_t grew = bench::peakGrowth([&] { d.load(path); });
             measured = measured && grew >= 0;
             once = std::max(once, double(grew));
@@ -326,6 +329,8 @@ static void BM_PictureDialogPeakMemory(benchmark::State& st) {
         st.SetLabel(QStringLiteral("%1; second load: %2").arg(hugeFiles()[k].name, refusal).toStdString());
     if (!measured) return;
     constexpr double budget = double(kImportBudget);
+    st.counters["file_MB"] = double(QFileInfo(path).size()) / (1 << 20);
+    st.counters["process_before_MB"] = before / (1 << 20);
     st.counters["once_MB"] = once / (1 << 20);
     st.counters["twice_MB"] = twice / (1 << 20);
     st.counters["once_ratio"] = once / budget;

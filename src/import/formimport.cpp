@@ -89,11 +89,12 @@ void TFormImport::btnImportPictureClick() {
     if (ext != PictureExt::None) {
         // The picture shown stays until the new one is there, so both count against the budget.
         const std::int64_t held = heldBytes() + besideThePicture(gbImageImport->size(), kDesign.maxSize);
+        const std::int64_t budget = importBudget();
         const QSize box = gbImageImport->size();
         const Conversion conversion = this->conversion();
         load = runLongWork(this, QStringLiteral("Loading picture \"%1\"...").arg(QFileInfo(path).fileName()),
                            [&](const Progress& progress) -> Result<Prepared> {
-                               Result<PictureLoad> loaded = loadPictureFile(path, importBudget(), progress, held);
+                               Result<PictureLoad> loaded = loadPictureFile(path, budget, progress, held);
                                if (!loaded) return fail(loaded.error());
                                Prepared p{std::move(loaded.value()), {}, {}};
                                const QImage& picture = p.load.picture;

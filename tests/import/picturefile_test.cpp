@@ -117,6 +117,8 @@ TEST(PictureFile, ContentChoosesTheDecoderAndJpegsAreTurnedUpright) {
 }
 
 TEST(PictureFile, BadBytesGiveAReason) {
+    QByteArray deepJpeg = sample("jpeg");  // states 12 bits a sample
+    deepJpeg[deepJpeg.indexOf(QByteArray("\xFF\xC0", 2)) + 4] = 12;
     QByteArray corruptPng = sample("png");  // pixel data garbled, every chunk still in place
     const qsizetype idat = corruptPng.indexOf("IDAT");
     for (qsizetype i = idat + 6; i < idat + 14; ++i) corruptPng[i] = char(corruptPng[i] ^ 0x5A);
@@ -128,6 +130,7 @@ TEST(PictureFile, BadBytesGiveAReason) {
         {"empty", QByteArray(), "the file is empty"},
         {"text", QByteArray("/* XPM */ static char* x[] = {};"), "it is not a BMP, ICO, JPEG, PNG or GIF picture"},
         {"corrupt png", corruptPng, "its PNG picture cannot be decoded (Unable to read image data)"},
+        {"12-bit jpeg", deepJpeg, "its JPEG picture cannot be decoded (Unsupported JPEG data precision 12)"},
         {"truncated png", sample("png").chopped(30), "the file ends before its PNG picture does"},
         {"truncated bmp", sample("bmp").chopped(200), "the file ends before its BMP picture does"},
         {"truncated ico", encoded(photo(32, 32), "ico").chopped(300), "the file ends before its ICO picture does"},
