@@ -28,13 +28,16 @@ struct Job {
     char message[JMSG_LENGTH_MAX] = {};
     const Progress* progress = nullptr;
     std::int64_t size = 0;
+    std::int64_t taken = 0;
     bool created = false;
     bool stopped = false;
 
-    // False once the caller asked to stop.
+    // False once the caller asked to stop. The bytes taken are counted so that they never go
+    // back, whatever stands in for the end of a cut-short file.
     bool goOn() {
         const std::int64_t left = info.src ? std::int64_t(info.src->bytes_in_buffer) : size;
-        return vorn::goOn(*progress, size - left, size);
+        taken = std::clamp(size - left, taken, size);
+        return vorn::goOn(*progress, taken, size);
     }
 
     Job() = default;
