@@ -14,21 +14,34 @@
 #include "image/flashstate.h"
 #include "import/convert.h"
 #include "import/cropview.h"
+#include "import/formimport.h"
 #include "import/picturefile.h"
 #include "import/viewfit.h"
+#include "support/newimages.h"
+#include "support/scriptedprompts.h"
 #include "../tests/import/picturebytes.h"
 #include "benchapp.h"
 #include "inturns.h"
 #include "peakmemory.h"
 
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <functional>
+#include <thread>
 
 using namespace vorn;
 
@@ -165,3 +178,249 @@ static void BM_PictureLoadMemory(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_PictureLoadMemory)->DenseRange(0, 12)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- the largest pictures the budget admits, through the dialog --------------------------
+//
+// - Memory: loading an 11000 x 11000 PNG, a 9000 x 9000 PNG and a 9000 x 9000 GIF picture into
+//   the picture dialog, once and twice in a row: the most the process holds beyond what it held
+//   before the first load ("once_MB", "twice_MB"), against the 512 MB an import may use (the
+//   ratios must stay below 1); "process_before_MB" is what the process held before.
+// - The window's thread: the longest time it does not turn its event loop during each step of
+//   an import of the 11000 x 11000 PNG (load, each bar, dithering, the crop's start and cut,
+//   OK), measured by a timer that ticks every 5 ms; each must stay under 500 ms.
+// - One conversion of the largest 32-bit picture the budget admits (11585 x 11585), against a
+//   pass that reads the same memory: for reference.
+// - A JPEG load of 8000 x 8000 cancelled halfway: the time from Cancel to the load's return
+//   against the time of a whole load ("ratio" = cancel / whole; the goal is 100 ms or a fifth of
+//   a whole load, whichever is longer).
+
+namespace {
+
+// A PNG of w x h RGB pixels in steps and stripes that deflate well.
+QByteArray hugePng(int w, int h) {
+    const qsizetype stride = 1 + 3 * qsizetype(w);
+    QByteArray raw(qsizetype(h) * stride, Qt::Uninitialized);
+    for (int y = 0; y < h; ++y) {
+        char* p = raw.data() + y * stride;
+        *p++ = 0;  // no filter
+        for (int x = 0; x < w; ++x) {
+            *p++ = char((x / 7 + y / 5) & 0xFF);
+            *p++ = char((x / 3) ^ (y / 64));
+            *p++ = char(y / 43);
+        }
+    }
+    QByteArray ihdr;
+    for (int v : {w, h}) ihdr += test::raw({v >> 24, v >> 16, v >> 8, v});
+    ihdr += test::raw({8, 2, 0, 0, 0});
+    QByteArray zlib = qCompress(raw, 6).mid(4);
+    raw = QByteArray();
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + test::pngChunk("IHDR", ihdr) + test::pngChunk("IDAT", zlib) +
+           test::pngChunk("IEND", {});
+}
+
+struct HugeFile {
+    const char* name;
+    std::function<QByteArray()> make;
+};
+
+const std::vector<HugeFile>& hugeFiles() {
+    static const std::vector<HugeFile> files{
+        {"png_11000.png", [] { return hugePng(11000, 11000); }},
+        {"png_9000.png", [] { return hugePng(9000, 9000); }},
+        {"gif_9000.gif", [] { return test::gifBytes(9000, 9000); }},
+    };
+    return files;
+}
+
+// The file of case k, made once.
+QString hugeFile(std::size_t k) {
+    static QTemporaryDir dir;
+    static std::vector<QString> made(hugeFiles().size());
+    if (made[k].isEmpty()) {
+        made[k] = dir.filePath(QLatin1String(hugeFiles()[k].name));
+        test::writeAll(made[k], hugeFiles()[k].make());
+        malloc_trim(0);
+    }
+    return made[k];
+}
+
+// Lets the event loop turn for a while, so that what a step left to do (painting) is done.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The picture dialog at its design size, as the logo tab shows it.
+struct OpenDialog {
+    std::unique_ptr<FlashState> state = test::newImages(kModeColor);
+    test::ScriptedPrompts prompts;
+    EditorHooks hooks{*state};
+    TFormImport form{hooks, prompts, QString()};
+
+    OpenDialog() {
+        form.resize(886, 728);
+        form.show();
+        settle();
+    }
+    void load(const QString& path) {
+        prompts.files.push_back(path);
+        form.btnImportPicture->click();
+    }
+};
+
+// The longest time in ms that `step`, and what it leaves to the event loop, keep the loop of
+// this thread from turning.
+double longestStall(const std::function<void()>& step) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    double worst = 0;
+    const auto tick = [&] {
+        const Clock::time_point now = Clock::now();
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    };
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, tick);
+    timer.start(5);
+    last = Clock::now();
+    step();
+    settle();
+    tick();
+    return worst;
+}
+
+}  // namespace
+
+// Arg: the file.
+static void BM_PictureDialogPeakMemory(benchmark::State& st) {
+    bench::ensureApplication();
+    const auto k = std::size_t(st.range(0));
+    const QString path = hugeFile(k);
+    st.SetLabel(hugeFiles()[k].name);
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    double once = 0, twice = 0, before = 0;
+    bool measured = true, secondShown = false;
+    QString refusal;
+    for (auto _ : st) {
+        {
+            OpenDialog d;
+            malloc_trim(0);
+            before = double(bench::statusBytes("VmRSS:"));
+            const std::int64_t grew = bench::peakGrowth([&] { d.load(path); });
+            measured = measured && grew >= 0;
+            once = std::max(once, double(grew));
+        }
+        {
+            OpenDialog d;
+            const std::int64_t grew = bench::peakGrowth([&] {
+                d.load(path);
+                const QImage first = d.form.source();
+                d.load(path);
+                secondShown = d.prompts.errors.isEmpty() && d.form.source().size() == first.size();
+            });
+            measured = measured && grew >= 0;
+            twice = std::max(twice, double(grew));
+            if (!d.prompts.errors.isEmpty()) refusal = d.prompts.errors.last();
+        }
+    }
+    if (!refusal.isEmpty())
+        st.SetLabel(QStringLiteral("%1; second load: %2").arg(hugeFiles()[k].name, refusal).toStdString());
+    if (!measured) return;
+    constexpr double budget = double(kImportBudget);
+    st.counters["file_MB"] = double(QFileInfo(path).size()) / (1 << 20);
+    st.counters["process_before_MB"] = before / (1 << 20);
+    st.counters["once_MB"] = once / (1 << 20);
+    st.counters["twice_MB"] = twice / (1 << 20);
+    st.counters["once_ratio"] = once / budget;
+    st.counters["twice_ratio"] = twice / budget;
+    st.counters["second_shown"] = secondShown;
+}
+BENCHMARK(BM_PictureDialogPeakMemory)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+static void BM_PictureDialogLongestStall(benchmark::State& st) {
+    bench::ensureApplication();
+    const QString path = hugeFile(0);
+    for (auto _ : st) {
+        OpenDialog d;
+        TFormImport& f = d.form;
+        st.counters["load_ms"] = longestStall([&] { d.load(path); });
+        st.counters["width_ms"] = longestStall([&] { f.sbWidth->setValue(100); });
+        st.counters["height_ms"] = longestStall([&] { f.sbHeight->setValue(40); });
+        st.counters["bright_ms"] = longestStall([&] { f.sbBright->setValue(150); });
+        st.counters["dither_ms"] = longestStall([&] { f.cbDither->click(); });
+        st.counters["crop_start_ms"] = longestStall([&] { f.btnCropPicture->click(); });
+        st.counters["crop_cut_ms"] = longestStall([&] { f.btnCropPicture->click(); });
+        st.counters["width_after_cut_ms"] = longestStall([&] { f.sbWidth->setValue(128); });
+        st.counters["source_w"] = f.source().width();
+    }
+}
+BENCHMARK(BM_PictureDialogLongestStall)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Args: destination width, dithering.
+static void BM_ConvertLargestPicture(benchmark::State& st) {
+    constexpr int side = 11585;  // 4 bytes a pixel: just under 512 MB
+    QImage source(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(source.scanLine(y));
+        for (int x = 0; x < side; ++x) row[x] = qRgb(x & 0xFF, (x ^ y) & 0xFF, y & 0xFF);
+    }
+    QImage dest = makeBitmap(int(st.range(0)), 64);
+    const auto* words = reinterpret_cast<const std::uint64_t*>(source.constBits());
+    const std::size_t count = std::size_t(source.sizeInBytes()) / 8;
+    int bright = 100;
+    bench::timeInTurns(
+        st,
+        [&] {
+            std::uint64_t sum = 0;
+            for (std::size_t i = 0; i < count; ++i) sum += words[i];
+            benchmark::DoNotOptimize(sum);
+        },
+        [&] {
+            bright = bright == 100 ? 101 : 100;
+            ConvertImportToDest(source, dest, bright, st.range(1) != 0, kModeColor, kDualMask);
+            benchmark::DoNotOptimize(dest.constBits());
+        },
+        "pass_ms", "convert_ms");
+}
+BENCHMARK(BM_ConvertLargestPicture)->Args({128, 1})->Args({8, 0})->Unit(benchmark::kMillisecond)->Iterations(2);
+
+static void BM_JpegCancelLatency(benchmark::State& st) {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("big.jpg"));
+        test::writeAll(p, test::encoded(test::photo(8000, 8000), "jpeg", 90));
+        malloc_trim(0);
+        return p;
+    }();
+    using Clock = std::chrono::steady_clock;
+    double wholeMs = 0, cancelMs = 0;
+    for (auto _ : st) {
+        const Clock::time_point t0 = Clock::now();
+        benchmark::DoNotOptimize(loadPictureFile(path).ok());
+        const double whole = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        // Cancel from another thread halfway through a whole load, as the window's Cancel does.
+        JobState job;
+        std::atomic<bool> loaded{false};
+        Clock::time_point stoppedAt;
+        std::thread canceller([&] {
+            const auto until = Clock::now() + std::chrono::microseconds(std::int64_t(whole * 500));
+            while (Clock::now() < until && !loaded) std::this_thread::yield();
+            stoppedAt = Clock::now();
+            job.cancel();
+        });
+        const bool ok = loadPictureFile(path, kImportBudget, job.progress()).ok();
+        const Clock::time_point returned = Clock::now();
+        loaded = true;
+        canceller.join();
+        if (ok) st.SkipWithError("the load ended before Cancel");
+        wholeMs += whole;
+        cancelMs += std::chrono::duration<double, std::milli>(returned - stoppedAt).count();
+    }
+    const double n = double(st.iterations());
+    st.counters["whole_ms"] = wholeMs / n;
+    st.counters["cancel_ms"] = cancelMs / n;
+    st.counters["ratio"] = cancelMs / wholeMs;
+}
+BENCHMARK(BM_JpegCancelLatency)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -40,6 +40,11 @@ void CropView::setPicture(const QImage& picture) {
     update();
 }
 
+void CropView::setPicture(const QImage& picture, const QImage& view) {
+    setPicture(picture);
+    cache_ = view;
+}
+
 void CropView::setTransparentColour(bool on) {
     transparent_ = on;
     cache_ = QImage();
@@ -107,7 +112,7 @@ void CropView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CropView::resizeEvent(QResizeEvent*) {
-    cache_ = QImage();
+    if (cache_.size() != size()) cache_ = QImage();
     updateSpriteSize();
 }
 
@@ -119,22 +124,29 @@ void CropView::updateSpriteSize() {
 }
 
 // Enlarged pixel for pixel; reduced by area averaging, so that a photo stays recognisable.
-const QImage& CropView::scaledPicture() const {
-    if (cache_.size() == size() || width() <= 0 || height() <= 0 || picture_.isNull()) return cache_;
-    if (width() >= picture_.width() && height() >= picture_.height()) {
-        cache_ = picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+QImage CropView::viewOf(const QImage& picture, QSize size, bool transparent) {
+    if (size.isEmpty() || picture.isNull()) return {};
+    QImage view;
+    if (size.width() >= picture.width() && size.height() >= picture.height()) {
+        view = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     } else {
-        cache_ = makeBitmap(width(), height());
-        RGB2PICX(picture_, cache_, 100, false, 0xFFFFFF, false);
+        view = makeBitmap(size.width(), size.height());
+        RGB2PICX(picture, view, 100, false, 0xFFFFFF, false);
     }
-    if (transparent_) {
-        cache_ = cache_.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < cache_.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(cache_.scanLine(y));
-            for (int x = 0; x < cache_.width(); ++x)
+    if (transparent) {
+        view = view.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < view.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(view.scanLine(y));
+            for (int x = 0; x < view.width(); ++x)
                 if (row[x] == kTransparentRgb) row[x] = 0;
         }
     }
+    return view;
+}
+
+const QImage& CropView::scaledPicture() const {
+    if (cache_.size() == size() || width() <= 0 || height() <= 0 || picture_.isNull()) return cache_;
+    cache_ = viewOf(picture_, size(), transparent_);
     return cache_;
 }
 

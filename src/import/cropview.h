@@ -27,6 +27,13 @@ public:
 
     // The picture shown (shared, not copied). Crop mode is not changed.
     void setPicture(const QImage& picture);
+    // The same with what it shows at `view`'s size, made beforehand (off the window's thread):
+    // a picture of many megabytes is then not read again here.
+    void setPicture(const QImage& picture, const QImage& view);
+    // What the view shows of `picture` at `size`, as paintEvent draws it.
+    static QImage viewOf(const QImage& picture, QSize size, bool transparent);
+    // The bytes of what it keeps beside the picture.
+    qint64 viewBytes() const { return cache_.sizeInBytes(); }
     const QImage& picture() const { return picture_; }
     // Pixels of exactly the transparent colour 0x123456 show what lies behind the view.
     void setTransparentColour(bool on);

@@ -1,10 +1,13 @@
 #include "import/formimport.h"
 
 #include "image/bitmap.h"
+#include "import/cropview.h"
 #include "import/picturefile.h"
+#include "import/viewfit.h"
 #include "widgets/longwork.h"
 
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -58,15 +61,48 @@ bool TFormImport::ShowModals(QImage& bmp) {
     return iClose;
 }
 
+namespace {
+
+// A picture loaded off the window's thread with what the dialog shows of it, so that nothing
+// that grows with the picture is left for the window's thread.
+struct Prepared {
+    PictureLoad load;
+    QImage view;  // the source view at the size MakeBestView gives it
+    QImage dest;  // converted at the bars' size
+};
+
+// What a load adds beside its picture: the source view, at most the size of its box (made
+// 24-bit, then 32-bit to be drawn see-through), and the converted picture with the work
+// pictures of its conversion.
+std::int64_t besideThePicture(QSize box, QSize maxDest) {
+    return std::int64_t(box.width()) * box.height() * 7 + std::int64_t(maxDest.width()) * maxDest.height() * 3 * 5;
+}
+
+}  // namespace
+
 void TFormImport::btnImportPictureClick() {
     const QString path = chooseFile(QStringLiteral("Load picture"), kPictureFilter);
     if (path.isEmpty()) return;
 
     const PictureExt ext = pictureExtOf(extensionOf(path));
-    std::optional<Result<PictureLoad>> load;
+    std::optional<Result<Prepared>> load;
     if (ext != PictureExt::None) {
+        // The picture shown stays until the new one is there, so both count against the budget.
+        const std::int64_t held = heldBytes() + besideThePicture(gbImageImport->size(), kDesign.maxSize);
+        const std::int64_t budget = importBudget();
+        const QSize box = gbImageImport->size();
+        const Conversion conversion = this->conversion();
         load = runLongWork(this, QStringLiteral("Loading picture \"%1\"...").arg(QFileInfo(path).fileName()),
-                           [&](const Progress& progress) { return loadPictureFile(path, kImportBudget, progress); });
+                           [&](const Progress& progress) -> Result<Prepared> {
+                               Result<PictureLoad> loaded = loadPictureFile(path, budget, progress, held);
+                               if (!loaded) return fail(loaded.error());
+                               Prepared p{std::move(loaded.value()), {}, {}};
+                               const QImage& picture = p.load.picture;
+                               p.view = CropView::viewOf(picture, bestViewRect(picture.size(), box).size(),
+                                                         kDesign.transparentSource);
+                               p.dest = conversion.of(picture);
+                               return p;
+                           });
         if (!load) return;  // cancelled: not even the file's names are kept
     }
     takeFileNames(path);
@@ -77,12 +113,14 @@ void TFormImport::btnImportPictureClick() {
             prompts_.error(readErrorText(fullname, load->error()));
             return;
         }
-        PictureLoad& loaded = load->value();
-        setSource(std::move(loaded.picture));
-        warning = loaded.warning;
+        Prepared& prepared = load->value();
+        setSource(std::move(prepared.load.picture), prepared.view);
+        warning = prepared.load.warning;
         MakeBestView();
+        showConverted(std::move(prepared.dest));
+    } else {
+        ConvertImportToDest();
     }
-    ConvertImportToDest();
     InitCropPicture();
     LName->setText(fname);
     if (ext != PictureExt::None) LFormat->setText(pictureFormatText(ext));

@@ -3,6 +3,7 @@
 #include "image/bitmap.h"
 #include "import/convert.h"
 #include "import/cropview.h"
+#include "import/importbudget.h"
 #include "import/picturefile.h"
 #include "import/viewfit.h"
 
@@ -71,7 +72,7 @@ QLabel* ImportDialog::makeLabel(QWidget* parent, const char* name, const QString
 ImportDialog::ImportDialog(EditorHooks& hooks, Prompts& prompts, const ImportDialogDesign& design,
                            const QString& startFolder, QWidget* parent)
     : QDialog(parent, design.stayOnTop ? Qt::Dialog | Qt::WindowStaysOnTopHint : Qt::Dialog), hooks_(hooks),
-      prompts_(prompts), design_(design), openFolder_(startFolder) {
+      prompts_(prompts), design_(design), openFolder_(startFolder), budget_(kImportBudget) {
     setObjectName(QLatin1String(design.objectName));
     setWindowTitle(QString::fromLatin1(design.caption));
 
@@ -236,8 +237,35 @@ void ImportDialog::showFileSize() { LSize->setText(QStringLiteral("%1 bytes").ar
 
 void ImportDialog::setSource(QImage picture) {
     source_ = std::move(picture);
+    sourceBytes_ = source_.sizeInBytes();
     ImageImport->setPicture(source_);
 }
+
+void ImportDialog::setSource(QImage picture, const QImage& view) {
+    source_ = std::move(picture);
+    sourceBytes_ = source_.sizeInBytes();
+    ImageImport->setPicture(source_, view);
+}
+
+std::int64_t ImportDialog::heldBytes() const { return sourceBytes_ + ImageImport->viewBytes() + dest_.sizeInBytes(); }
+
+namespace {
+
+// The part `cut` of `picture`: a copy when it fits beside the picture within the budget, so that
+// the rest is let go; otherwise a view into the picture's own pixels, which keeps them.
+QImage cutOut(const QImage& picture, QRect cut, std::int64_t held, std::int64_t budget, bool& copied) {
+    const std::int64_t copyBytes = std::int64_t(cut.height()) *
+                                   ((std::int64_t(cut.width()) * picture.depth() / 8 + 3) & ~3);
+    copied = held + copyBytes <= budget;
+    if (copied) return picture.copy(cut);
+    auto* keep = new QImage(picture);
+    const uchar* first = keep->constBits() + cut.top() * keep->bytesPerLine() + cut.left() * (keep->depth() / 8);
+    return QImage(
+        first, cut.width(), cut.height(), keep->bytesPerLine(), keep->format(),
+        [](void* p) { delete static_cast<QImage*>(p); }, keep);
+}
+
+}  // namespace
 
 void ImportDialog::btnCropPictureClick() {
     stopPreview();
@@ -249,7 +277,10 @@ void ImportDialog::btnCropPictureClick() {
     } else {
         const BoxRect a = ImageImport->finishCrop();
         const QRect cut = QRect(a.Left, a.Top, a.width(), a.height()).intersected(source_.rect());
-        setSource(source_.copy(cut));
+        bool copied = false;
+        const std::int64_t kept = sourceBytes_;
+        setSource(cutOut(source_, cut, heldBytes(), budget_, copied));
+        if (!copied) sourceBytes_ = kept;
         cropCut(cut);
         MakeBestView();
         ConvertImportToDest();
@@ -291,6 +322,21 @@ void ImportDialog::MakeBestView() { ImageImport->setGeometry(bestViewRect(source
 void ImportDialog::ImageDestRefresh() {
     dest_ = makeBitmap(sbWidth->value(), sbHeight->value());
     ConvertImportToDest();
+}
+
+ImportDialog::Conversion ImportDialog::conversion() const {
+    return {QSize(sbWidth->value(), sbHeight->value()), sbBright->value(), cbDither->isChecked(), hooks_.colorMode(),
+            hooks_.colorMask()};
+}
+
+QImage ImportDialog::Conversion::of(const QImage& source) const {
+    if (!mode) return makeBitmap(size.width(), size.height());
+    return vorn::ConvertImportToDest(source, size, bright, dither, *mode, mask);
+}
+
+void ImportDialog::showConverted(QImage dest) {
+    dest_ = std::move(dest);
+    ImageDest->setPixmap(QPixmap::fromImage(dest_));
 }
 
 // The conversion reads the clean source: the crop box is drawn over the view, never into

@@ -13,6 +13,9 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
@@ -66,6 +69,12 @@ public:
 
     const QImage& source() const { return source_; }
     const QImage& destination() const { return dest_; }
+    // The bytes the dialog holds for its pictures: the source's pixels (a cut may still keep
+    // those of the picture it was cut from), the source view and the converted picture.
+    std::int64_t heldBytes() const;
+    // The memory one import may take: kImportBudget, less in tests.
+    void setImportBudget(std::int64_t bytes) { budget_ = bytes; }
+    std::int64_t importBudget() const { return budget_; }
 
     bool iClose = false;  // the dialog ended with OK
     // The last chosen file: full path, name with extension, extension with its dot, folder.
@@ -111,6 +120,23 @@ protected:
 
     // The source picture and its view (crop mode is left as it is).
     void setSource(QImage picture);
+    // The same with what the view shows, made beforehand at the size MakeBestView gives it.
+    void setSource(QImage picture, const QImage& view);
+
+    // What ConvertImportToDest reads besides the source, taken on the window's thread so that
+    // the conversion can run on another.
+    struct Conversion {
+        QSize size;
+        int bright = 100;
+        bool dither = false;
+        std::optional<ColorMode> mode;
+        tVornMask mask{};
+        // The source converted as the dialog would (black when there is no colour mode).
+        QImage of(const QImage& source) const;
+    };
+    Conversion conversion() const;
+    // A converted picture made with conversion() becomes the destination.
+    void showConverted(QImage dest);
     // Crop mode off, the box gone, the crop button up.
     void InitCropPicture();
     // The opening shared by both dialogs: bars preset (their handlers run on a change), a
@@ -145,7 +171,9 @@ protected:
 
 private:
     const ImportDialogDesign& design_;
-    QString openFolder_;  // where the open dialog opens next
+    QString openFolder_;            // where the open dialog opens next
+    std::int64_t sourceBytes_ = 0;  // the pixels behind source_
+    std::int64_t budget_;
     QGridLayout* settings_ = nullptr;
     int settingsRows_ = 0;
     QVBoxLayout* destColumn_ = nullptr;

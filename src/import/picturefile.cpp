@@ -1,9 +1,12 @@
 #include "import/picturefile.h"
 
 #include "image/regularfile.h"
+#include "import/jpegdecoder.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QImageReader>
+#include <QTransform>
 
 #include <algorithm>
 #include <climits>
@@ -244,15 +247,13 @@ PictureNeed pngNeed(Bytes b) {
     return {sizeOf(w, h), withRgbCopy(pixelsOf(w, h), bpp)};
 }
 
-// JPEG: grey decodes at 1 byte a pixel, everything else at 4. A progressive or multi-scan picture
-// keeps every component's coefficients, 128 bytes an 8 x 8 block, until it is decoded; a picture
-// turned by a quarter is copied once more.
+// JPEG: what the decoder allocates (the picture at 4 bytes a pixel and, for a progressive or
+// multi-scan picture, every component's coefficients); a picture turned by a quarter is copied
+// once more after the decoder has let go of its coefficients.
 PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
     const qsizetype n = b.size();
-    struct Component {
-        int h = 1, v = 1;
-    };
-    std::vector<Component> components;
+    int sampling[kJpegMaxComponents] = {};
+    int components = 0;
     std::int64_t w = 0, h = 0;
     bool progressive = false, sof = false, multiScan = false;
     for (qsizetype i = 2; i + 4 <= n;) {
@@ -275,12 +276,12 @@ PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
             h = be16(b, body + 1);
             w = be16(b, body + 3);
             const int count = at(b, body + 5);
-            for (int k = 0; k < count && body + 6 + 3 * k + 2 <= n; ++k) {
+            for (int k = 0; k < count && k < kJpegMaxComponents && body + 6 + 3 * k + 2 <= n; ++k) {
                 const std::uint8_t f = at(b, body + 6 + 3 * k + 1);
-                components.push_back({std::clamp(f >> 4, 1, 4), std::clamp(f & 15, 1, 4)});
+                sampling[components++] = std::clamp(f >> 4, 1, 4) << 4 | std::clamp(f & 15, 1, 4);
             }
         } else if (m == 0xDA) {
-            multiScan = body < n && sof && at(b, body) < components.size();
+            multiScan = body < n && sof && at(b, body) < components;
             break;
         } else if (m == 0xD9) {
             break;
@@ -288,25 +289,8 @@ PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
         i += 2 + len;
     }
     if (!sof) return {};
-    const std::int64_t pixels = pixelsOf(w, h);
-    const int out = components.size() == 1 ? 1 : 4;
-    std::int64_t beside = out == 1 ? 4 * pixels : 0;  // the copy into 32-bit RGB
-    if (progressive || multiScan) {
-        int hMax = 1, vMax = 1;
-        for (const Component& c : components) {
-            hMax = std::max(hMax, c.h);
-            vMax = std::max(vMax, c.v);
-        }
-        const auto blocks = [](std::int64_t side, int f, int fMax) {
-            const std::int64_t k = (std::min(side, kSideCap) * f + 8 * fMax - 1) / (8 * fMax);
-            return (k + f - 1) / f * f;
-        };
-        std::int64_t coefficients = 0;
-        for (const Component& c : components) coefficients += 128 * blocks(w, c.h, hMax) * blocks(h, c.v, vMax);
-        beside = std::max(beside, coefficients);
-    }
-    if (quarterTurn) beside = std::max(beside, out * pixels);
-    return {sizeOf(w, h), out * pixels + beside};
+    const std::int64_t decoding = jpegDecodeNeed(w, h, sampling, components, progressive || multiScan);
+    return {sizeOf(w, h), quarterTurn ? std::max(decoding, 8 * pixelsOf(w, h)) : decoding};
 }
 
 // BMP: up to 8 bits a pixel decode at 1 byte a pixel, the others at 4.
@@ -360,11 +344,22 @@ PictureNeed icoNeed(Bytes b) {
     return {QSize(w, h), std::int64_t(w) * h * 12};
 }
 
-QString needText(QSize size, std::int64_t need, std::int64_t budget) {
-    return QStringLiteral("the picture is %1 x %2 pixels and would need %3 to load, more than the %4 an import may use")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(megabytes(need), megabytes(budget));
+// What one load may take: the import's budget less what the import holds already.
+struct Budget {
+    std::int64_t total;
+    std::int64_t held;
+    std::int64_t room() const { return total - held; }
+};
+
+QString needText(QSize size, std::int64_t need, Budget budget) {
+    const QString picture = QStringLiteral("the picture is %1 x %2 pixels and would need %3 to load")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(megabytes(need));
+    if (budget.held <= 0 || need > budget.total)
+        return picture + QStringLiteral(", more than the %1 an import may use").arg(megabytes(budget.total));
+    return picture + QStringLiteral(", which with the %1 already held is more than the %2 an import may use")
+                         .arg(megabytes(budget.held), megabytes(budget.total));
 }
 
 // The decoders' own bound on a single picture, beside the header-based one: whatever a header
@@ -382,14 +377,20 @@ private:
     int old_;
 };
 
-bool quarterTurned(QImageReader& reader) {
-    return (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+// The orientation a JPEG's tag states, read by Qt's own JPEG plugin from the header alone.
+QImageIOHandler::Transformations jpegTransformation(Bytes bytes) {
+    QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    return reader.transformation();
 }
 
-PictureNeed needOf(PictureFormat format, Bytes bytes, QImageReader& reader) {
+PictureNeed needOf(PictureFormat format, Bytes bytes) {
     switch (format) {
     case PictureFormat::Png: return pngNeed(bytes);
-    case PictureFormat::Jpeg: return jpegNeed(bytes, quarterTurned(reader));
+    case PictureFormat::Jpeg:
+        return jpegNeed(bytes, (jpegTransformation(bytes) & QImageIOHandler::TransformationRotate90) != 0);
     case PictureFormat::Bmp: return bmpNeed(bytes);
     case PictureFormat::Gif: return gifNeed(bytes);
     case PictureFormat::Ico: return icoNeed(bytes);
@@ -453,9 +454,49 @@ struct Decoder {
         reader.setDevice(&device);
         reader.setFormat(formatName(format));
         reader.setAutoDetectImageFormat(false);
-        reader.setAutoTransform(format == PictureFormat::Jpeg);
     }
 };
+
+// Turns a picture as Qt's readers do with their automatic transformation: mirrored in place, and
+// copied once only for a quarter turn.
+void turnUpright(QImage& img, QImageIOHandler::Transformations t) {
+    if (t == QImageIOHandler::TransformationNone) return;
+    if (t == QImageIOHandler::TransformationRotate270) {
+        img = img.transformed(QTransform().rotate(270));
+        return;
+    }
+    img = std::move(img).mirrored((t & QImageIOHandler::TransformationMirror) != 0,
+                                  (t & QImageIOHandler::TransformationFlip) != 0);
+    if (t & QImageIOHandler::TransformationRotate90) img = img.transformed(QTransform().rotate(90));
+}
+
+Result<PictureLoad> decodeJpegPicture(Bytes bytes, Budget budget, const Progress& progress, bool complete,
+                                      const QString& cutShort) {
+    const QImageIOHandler::Transformations turn = jpegTransformation(bytes);
+    const bool quarter = (turn & QImageIOHandler::TransformationRotate90) != 0;
+    const PictureNeed need = jpegNeed(bytes, quarter);
+    if (bytes.size() + need.bytes > budget.room()) return fail(needText(need.size, bytes.size() + need.bytes, budget));
+    JpegDecode d = decodeJpeg(bytes, budget.room() - bytes.size(), progress);
+    switch (d.outcome) {
+    case JpegDecode::Outcome::Stopped: return fail(QStringLiteral("the load was cancelled"));
+    case JpegDecode::Outcome::TooLarge: return fail(needText(d.size, bytes.size() + d.need, budget));
+    case JpegDecode::Outcome::Failed:
+        return fail(complete ? QStringLiteral("its JPEG picture cannot be decoded (%1)").arg(d.reason) : cutShort);
+    case JpegDecode::Outcome::Decoded: break;
+    }
+    if (quarter && bytes.size() + 8 * pixelsOf(d.size.width(), d.size.height()) > budget.room())
+        return fail(needText(d.size, bytes.size() + 8 * pixelsOf(d.size.width(), d.size.height()), budget));
+    PictureLoad out;
+    out.headerSize = d.size;
+    if (!complete) out.warning = cutShort + QStringLiteral("; its missing part is grey");
+    turnUpright(d.picture, turn);
+    if (d.picture.isNull())
+        return fail(QStringLiteral("there is not enough memory for a %1 x %2 picture")
+                        .arg(d.size.width())
+                        .arg(d.size.height()));
+    out.picture = std::move(d.picture);
+    return out;
+}
 
 }  // namespace
 
@@ -505,13 +546,11 @@ bool pictureComplete(PictureFormat format, QByteArrayView bytes) {
     return true;
 }
 
-PictureNeed pictureNeed(QByteArrayView bytes) {
-    const PictureFormat format = sniffPictureFormat(bytes);
-    Decoder d(bytes, format);
-    return needOf(format, bytes, d.reader);
-}
+PictureNeed pictureNeed(QByteArrayView bytes) { return needOf(sniffPictureFormat(bytes), bytes); }
 
-Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget, const Progress& progress) {
+Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t total, const Progress& progress,
+                                  std::int64_t held) {
+    const Budget budget{total, held};
     if (bytes.isEmpty()) return fail(QStringLiteral("the file is empty"));
     const PictureFormat format = sniffPictureFormat(bytes);
     if (format == PictureFormat::Unknown) return fail(QStringLiteral("it is not a BMP, ICO, JPEG, PNG or GIF picture"));
@@ -521,13 +560,14 @@ Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget, con
     // other decoders may leave rows unwritten, so those files are refused before decoding.
     const bool complete = pictureComplete(format, bytes);
     if (!complete && format != PictureFormat::Jpeg && format != PictureFormat::Gif) return fail(cutShort);
+    if (format == PictureFormat::Jpeg) return decodeJpegPicture(bytes, budget, progress, complete, cutShort);
     Decoder d(bytes, format, progress);
-    const PictureNeed need = needOf(format, bytes, d.reader);
-    if (bytes.size() + need.bytes > budget) return fail(needText(need.size, bytes.size() + need.bytes, budget));
+    const PictureNeed need = needOf(format, bytes);
+    if (bytes.size() + need.bytes > budget.room()) return fail(needText(need.size, bytes.size() + need.bytes, budget));
     QImage img;
     bool read = false;
     {
-        const AllocationLimit limit(budget - bytes.size());
+        const AllocationLimit limit(budget.room() - bytes.size());
         read = d.reader.read(&img) && !img.isNull();
     }
     if (d.device.stopped()) return fail(QStringLiteral("the load was cancelled"));
@@ -540,13 +580,11 @@ Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget, con
     const std::int64_t stated = pixelsOf(need.size.width(), need.size.height());
     if (pixels > stated) {
         const std::int64_t used = bytes.size() + (stated > 0 ? need.bytes / stated * pixels : 12 * pixels);
-        if (used > budget) return fail(needText(img.size(), used, budget));
+        if (used > budget.room()) return fail(needText(img.size(), used, budget));
     }
     PictureLoad out;
     out.headerSize = need.size;
-    if (!complete)
-        out.warning = cutShort + (format == PictureFormat::Jpeg ? QStringLiteral("; its missing part is grey")
-                                                                : QStringLiteral("; its missing part is black"));
+    if (!complete) out.warning = cutShort + QStringLiteral("; its missing part is black");
     const QSize size = img.size();
     out.picture = opaqueRgb32(std::move(img), format);
     if (out.picture.isNull())  // the copy into 32-bit RGB found no memory
@@ -555,20 +593,26 @@ Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget, con
     return out;
 }
 
-Result<PictureLoad> loadPictureFile(const QString& path, std::int64_t budget, const Progress& progress) {
+Result<PictureLoad> loadPictureFile(const QString& path, std::int64_t budget, const Progress& progress,
+                                    std::int64_t held) {
     Progress reading, decoding;
     if (progress) {
         reading = [&](std::int64_t done, std::int64_t total) { return progress(done, 2 * total); };
         decoding = [&](std::int64_t done, std::int64_t total) { return progress(total + done, 2 * total); };
     }
     // Read whole before decoding: a file cut or rewritten meanwhile changes nothing decoded.
-    const Result<FileRead> file = readRegularFile(path, std::size_t(std::max<std::int64_t>(budget, 0)), Longer::Refuse,
-                                                  reading);
+    const Result<FileRead> file = readRegularFile(path, std::size_t(std::max<std::int64_t>(budget - held, 0)),
+                                                  Longer::Refuse, reading);
     if (!file) return fail(file.error());
-    if (file->tooLong)
-        return fail(QStringLiteral("the file is %1, more than the %2 an import may use")
-                        .arg(megabytes(file->size), megabytes(budget)));
-    return decodePicture(file->bytes, budget, decoding);
+    if (file->tooLong) {
+        if (held <= 0 || file->size > budget)
+            return fail(QStringLiteral("the file is %1, more than the %2 an import may use")
+                            .arg(megabytes(file->size), megabytes(budget)));
+        return fail(
+            QStringLiteral("the file is %1, which with the %2 already held is more than the %3 an import may use")
+                .arg(megabytes(file->size), megabytes(held), megabytes(budget)));
+    }
+    return decodePicture(file->bytes, budget, decoding, held);
 }
 
 }  // namespace vorn

@@ -53,14 +53,14 @@ struct PictureLoad {
 // Decodes picture bytes. ICO and GIF pixels are laid on black (transparent pixels come out
 // black); the colour of BMP and PNG pixels is taken as stored, whatever their alpha. JPEG
 // pictures are turned upright as their orientation tag says. The bytes and their decoding together
-// stay within `budget`. `progress` hears of the bytes the decoder has taken; when it says stop,
-// the load fails.
+// stay within `budget` less the `held` bytes the import holds already. `progress` hears of the
+// bytes the decoder has taken; when it says stop, the load fails.
 Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t budget = kImportBudget,
-                                  const Progress& progress = {});
+                                  const Progress& progress = {}, std::int64_t held = 0);
 // Reads the regular file into memory (never more than the budget allows) and decodes it as above;
 // a file that cannot be read gives its reason. `progress` counts the file twice: read, then decoded.
 Result<PictureLoad> loadPictureFile(const QString& path, std::int64_t budget = kImportBudget,
-                                    const Progress& progress = {});
+                                    const Progress& progress = {}, std::int64_t held = 0);
 
 // False when the bytes end before the picture of that format does (a file cut short).
 // Bytes that do not follow the format at all are left to the decoder and count as complete.

@@ -569,3 +569,89 @@ TEST_F(FormImportTest, ACancelledLoadLeavesTheDialogAndTheCallersPictureAsTheyWe
     }));
     EXPECT_EQ(bmp, expectedResult);
 }
+
+TEST_F(FormImportTest, ThePictureShownCountsAgainstTheBudgetOfTheNextLoad) {
+    layOut();
+    // Each picture alone fits the budget; the second does not fit beside the first.
+    constexpr std::int64_t budget = std::int64_t(16) << 20;
+    form->setImportBudget(budget);
+    const QByteArray bytes = encoded(photo(1500, 1500), "jpeg");
+    const QString first = file(QStringLiteral("first.jpg"), bytes), second = file(QStringLiteral("second.jpg"), bytes);
+    load(first);
+    ASSERT_TRUE(prompts.errors.isEmpty()) << str(prompts.errors.join(' '));
+    EXPECT_GE(form->heldBytes(), 1500 * 1500 * 4);
+    const QImage source = form->source(), dest = form->destination();
+    const Labels before = labels();
+
+    load(second);
+    ASSERT_EQ(prompts.errors.size(), 1);
+    const QString prefix = readErrorText(second, QStringLiteral("the picture is 1500 x 1500 pixels and would need "));
+    EXPECT_TRUE(prompts.errors[0].startsWith(prefix)) << str(prompts.errors[0]);
+    EXPECT_TRUE(prompts.errors[0].endsWith(" already held is more than the 16 MB an import may use"))
+        << str(prompts.errors[0]);
+    EXPECT_EQ(form->source(), source);
+    EXPECT_EQ(form->destination(), dest);
+    EXPECT_EQ(labels(), before);
+
+    // Once the dialog holds its small opening picture again, the same file loads.
+    QImage bmp = makeBitmap(128, 64);
+    show(bmp, [&](TFormImport& f) {
+        load(second);
+        EXPECT_EQ(prompts.errors.size(), 1);
+        EXPECT_EQ(f.source().size(), QSize(1500, 1500));
+        f.btnCancel->click();
+    });
+}
+
+TEST_F(FormImportTest, ACutLetsGoOfTheRestUnlessACopyWouldNotFitBesideIt) {
+    layOut();
+    const QImage original = pattern(600, 400);
+    load(file(QStringLiteral("p.png"), encoded(original, "png")));
+    const QRect firstCut(4, 4, 592, 392);
+    // Within the budget: the cut is a copy and the rest of the picture is freed.
+    form->btnCropPicture->click();
+    form->btnCropPicture->click();
+    EXPECT_EQ(form->source(), original.copy(firstCut));
+    EXPECT_LT(form->heldBytes(), 600 * 400 * 4);
+    EXPECT_EQ(form->destination(), expected(original.copy(firstCut)));
+
+    // A budget with no room for a copy: the cut views the pixels it was cut from. The box is
+    // moved first, so that the cut starts at a different column and row.
+    load(file(QStringLiteral("q.png"), encoded(original, "png")));
+    form->setImportBudget(form->heldBytes() + 1000);
+    form->btnCropPicture->click();
+    CropView& view = *form->ImageImport;
+    ASSERT_EQ(view.size(), original.size());  // shown one to one
+    const MouseState none{Qt::NoButton, {}, false}, left{Qt::LeftButton, {}, false};
+    view.ImageImportMouseMove(none, 300, 200);
+    view.ImageImportMouseDown(Qt::LeftButton, left, 300, 200);
+    view.ImageImportMouseMove(left, 297, 198);
+    view.ImageImportMouseUp(Qt::LeftButton, none, 297, 198);
+    const QRect movedCut(1, 2, 592, 392);
+    form->btnCropPicture->click();
+    EXPECT_EQ(form->source(), original.copy(movedCut));
+    EXPECT_GE(form->heldBytes(), 600 * 400 * 4);
+    EXPECT_EQ(form->destination(), expected(original.copy(movedCut)));
+    // A cut of that cut reads the same pixels.
+    form->btnCropPicture->click();
+    form->btnCropPicture->click();
+    EXPECT_EQ(form->source(), original.copy(movedCut.adjusted(4, 4, -4, -4)));
+    EXPECT_EQ(form->destination(), expected(original.copy(movedCut.adjusted(4, 4, -4, -4))));
+    EXPECT_EQ(str(form->LDim->text()), "584 x 384 pixels");
+}
+
+TEST_F(FormImportTest, ALoadBringsItsSourceViewReadyMade) {
+    layOut();
+    const QImage photoPicture = photo(1200, 700);
+    load(file(QStringLiteral("big.png"), encoded(photoPicture, "png")));
+    CropView& view = *form->ImageImport;
+    EXPECT_EQ(view.size(), QSize(600, 350));
+    // Made with the picture, before anything painted the view.
+    EXPECT_EQ(view.viewBytes(), 600 * 350 * 4);
+    CropView fresh;
+    fresh.setTransparentColour(true);
+    fresh.setGeometry(view.geometry());
+    fresh.setPicture(photoPicture);
+    EXPECT_EQ(view.rendered(), fresh.rendered());
+    EXPECT_EQ(form->destination(), expected(photoPicture));
+}

@@ -11,9 +11,12 @@
 #include <QImageWriter>
 
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
@@ -77,6 +80,69 @@ inline QImage photo(int w, int h) {
 inline QByteArray jpegWarningEarly() {
     QByteArray jpeg = encoded(photo(512, 512), "jpeg");
     return jpeg.insert(jpeg.indexOf(QByteArray("\xFF\xDA", 2)), QByteArray(3, '\0'));
+}
+
+// How jpegWritten encodes: the components and their colour space, the luma's sampling (the
+// others at 1 x 1), progressive or one scan, a restart marker every so many rows of blocks.
+struct JpegLayout {
+    enum Kind { Colour, Grey, Cmyk, Ycck } kind = Colour;
+    int h = 2, v = 2;
+    bool progressive = false;
+    int restartRows = 0;
+    int quality = 85;
+};
+
+// `img` as a JPEG written by libjpeg itself, for layouts Qt's writer does not make. CMYK ink is
+// made from the colour: cyan from red, magenta from green, yellow from blue, black from the
+// position, so that no two channels agree.
+inline QByteArray jpegWritten(const QImage& img, const JpegLayout& layout) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = JDIMENSION(img.width());
+    c.image_height = JDIMENSION(img.height());
+    const bool ink = layout.kind == JpegLayout::Cmyk || layout.kind == JpegLayout::Ycck;
+    c.input_components = layout.kind == JpegLayout::Grey ? 1 : ink ? 4 : 3;
+    c.in_color_space = layout.kind == JpegLayout::Grey ? JCS_GRAYSCALE : ink ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (layout.kind == JpegLayout::Ycck) jpeg_set_colorspace(&c, JCS_YCCK);
+    jpeg_set_quality(&c, layout.quality, TRUE);
+    c.comp_info[0].h_samp_factor = layout.h;
+    c.comp_info[0].v_samp_factor = layout.v;
+    c.restart_in_rows = layout.restartRows;
+    if (layout.progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(img.width()) * std::size_t(c.input_components));
+    while (c.next_scanline < c.image_height) {
+        const int y = int(c.next_scanline);
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            JSAMPLE* o = row.data() + std::size_t(x) * std::size_t(c.input_components);
+            if (layout.kind == JpegLayout::Grey) {
+                o[0] = JSAMPLE(qGray(p));
+            } else if (ink) {
+                o[0] = JSAMPLE(qRed(p));
+                o[1] = JSAMPLE(qGreen(p));
+                o[2] = JSAMPLE(qBlue(p));
+                o[3] = JSAMPLE((x * 5 + y * 3) & 0xFF);
+            } else {
+                o[0] = JSAMPLE(qRed(p));
+                o[1] = JSAMPLE(qGreen(p));
+                o[2] = JSAMPLE(qBlue(p));
+            }
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    QByteArray out(reinterpret_cast<const char*>(mem), qsizetype(size));
+    std::free(mem);
+    return out;
 }
 
 // ---- headers that claim more than the file holds --------------------------------------------

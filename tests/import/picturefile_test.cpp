@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,8 @@ TEST(PictureFile, ContentChoosesTheDecoderAndJpegsAreTurnedUpright) {
 }
 
 TEST(PictureFile, BadBytesGiveAReason) {
+    QByteArray deepJpeg = sample("jpeg");  // states 12 bits a sample
+    deepJpeg[deepJpeg.indexOf(QByteArray("\xFF\xC0", 2)) + 4] = 12;
     QByteArray corruptPng = sample("png");  // pixel data garbled, every chunk still in place
     const qsizetype idat = corruptPng.indexOf("IDAT");
     for (qsizetype i = idat + 6; i < idat + 14; ++i) corruptPng[i] = char(corruptPng[i] ^ 0x5A);
@@ -127,6 +130,7 @@ TEST(PictureFile, BadBytesGiveAReason) {
         {"empty", QByteArray(), "the file is empty"},
         {"text", QByteArray("/* XPM */ static char* x[] = {};"), "it is not a BMP, ICO, JPEG, PNG or GIF picture"},
         {"corrupt png", corruptPng, "its PNG picture cannot be decoded (Unable to read image data)"},
+        {"12-bit jpeg", deepJpeg, "its JPEG picture cannot be decoded (Unsupported JPEG data precision 12)"},
         {"truncated png", sample("png").chopped(30), "the file ends before its PNG picture does"},
         {"truncated bmp", sample("bmp").chopped(200), "the file ends before its BMP picture does"},
         {"truncated ico", encoded(photo(32, 32), "ico").chopped(300), "the file ends before its ICO picture does"},
@@ -205,7 +209,7 @@ TEST(PictureFile, TheNeedCountsWhatEachDecoderAllocates) {
         {"16-bit grey png", encoded(as(QImage::Format_Grayscale16), "png"), 6},
         {"16-bit png", encoded(as(QImage::Format_RGBA64), "png"), 12},
         {"jpeg", encoded(as(QImage::Format_RGB32), "jpeg"), 4},
-        {"grey jpeg", encoded(as(QImage::Format_Grayscale8), "jpeg"), 5},
+        {"grey jpeg", encoded(as(QImage::Format_Grayscale8), "jpeg"), 4},
         {"progressive jpeg", progressiveJpeg(as(QImage::Format_RGB32)), 7},
         {"jpeg turned a quarter", withOrientation(encoded(as(QImage::Format_RGB32), "jpeg"), 6), 8},
         {"jpeg turned a half", withOrientation(encoded(as(QImage::Format_RGB32), "jpeg"), 3), 4},
@@ -218,6 +222,60 @@ TEST(PictureFile, TheNeedCountsWhatEachDecoderAllocates) {
         const PictureNeed need = pictureNeed(c.bytes);
         EXPECT_EQ(need.size, QSize(64, 64)) << c.name;
         EXPECT_EQ(double(need.bytes) / (64 * 64), c.perPixel) << c.name;
+    }
+}
+
+namespace {
+
+// What Qt's own JPEG plugin makes of the bytes, turned upright, as 32-bit RGB.
+QImage qtDecoded(const QByteArray& jpeg) {
+    QByteArray copy = jpeg;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoTransform(true);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST(PictureFile, JpegPixelsAreThoseOfQtsPlugin) {
+    // Sizes that end in partial blocks and partial MCUs, so that edge handling shows.
+    const QImage odd = photo(61, 37), wide = photo(203, 45);
+    const QByteArray colour = encoded(odd, "jpeg", 90);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"colour 4:2:0", colour},
+        {"colour 4:4:4", jpegWritten(odd, {.h = 1, .v = 1})},
+        {"colour 4:2:2", jpegWritten(wide, {.h = 2, .v = 1})},
+        {"colour 4:4:0", jpegWritten(wide, {.h = 1, .v = 2})},
+        {"grey", encoded(odd.convertToFormat(QImage::Format_Grayscale8), "jpeg")},
+        {"progressive", progressiveJpeg(wide)},
+        {"progressive grey", jpegWritten(odd, {.kind = JpegLayout::Grey, .progressive = true})},
+        {"restart markers", jpegWritten(wide, {.restartRows = 1})},
+        {"cmyk", jpegWritten(odd, {.kind = JpegLayout::Cmyk, .h = 1, .v = 1})},
+        {"ycck", jpegWritten(wide, {.kind = JpegLayout::Ycck})},
+        {"low quality", encoded(wide, "jpeg", 10)},
+        {"cut short", colour.left(colour.size() / 2)},
+        {"progressive cut short", progressiveJpeg(wide).left(1500)},
+        {"stray bytes", jpegWarningEarly()},
+    };
+    for (const Case& c : cases) {
+        const QImage expected = qtDecoded(c.bytes);
+        ASSERT_FALSE(expected.isNull()) << c.name;
+        const Result<PictureLoad> load = decodePicture(c.bytes);
+        ASSERT_TRUE(load.ok()) << c.name << ": " << load.error().toStdString();
+        EXPECT_EQ(load->picture.format(), QImage::Format_RGB32) << c.name;
+        EXPECT_EQ(load->picture, expected) << c.name;
+    }
+    // Every orientation tag, on a picture whose rows and columns all differ.
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const QByteArray turned = withOrientation(colour, orientation);
+        const QImage expected = qtDecoded(turned);
+        EXPECT_EQ(expected.size(), orientation >= 5 ? QSize(37, 61) : QSize(61, 37)) << orientation;
+        EXPECT_EQ(decodePicture(turned).value().picture, expected) << orientation;
     }
 }
 
@@ -351,5 +409,41 @@ TEST(PictureFile, ALoadTellsHowFarItHasComeAndStopsWhenAsked) {
         EXPECT_EQ(decodePicture(c.bytes, kImportBudget, [](std::int64_t, std::int64_t) { return false; }).error(),
                   QStringLiteral("the load was cancelled"))
             << c.name;
+    }
+}
+
+TEST(PictureFile, AStopEndsAJpegDecodeBeforeItsNextRow) {
+    // Tall and narrow: many rows in few bytes, so a decoder that hears of the stop only when it
+    // next reads its input would go on for hundreds of rows.
+    const QImage tall = photo(48, 4096);
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"baseline.jpg", encoded(tall, "jpeg")},
+        {"progressive.jpg", progressiveJpeg(tall)},
+    };
+    for (const auto& c : cases) {
+        const QString path = fileWith(dir.filePath(QLatin1String(c.name)), c.bytes);
+        const std::int64_t size = c.bytes.size();
+        ASSERT_LT(size, 4096 * 16) << c.name;
+        // Reports past the file's read are the decoder's.
+        int decoding = 0;
+        ASSERT_TRUE(loadPictureFile(path, kImportBudget, [&](std::int64_t done, std::int64_t) {
+                        decoding += done > size;
+                        return true;
+                    }).ok());
+        EXPECT_GE(decoding, tall.height()) << c.name << ": the decoder asks less often than once a row";
+
+        int asked = 0, afterStop = 0;
+        const Result<PictureLoad> cancelled = loadPictureFile(path, kImportBudget,
+                                                              [&](std::int64_t done, std::int64_t) {
+                                                                  if (done <= size) return true;
+                                                                  afterStop += asked >= decoding / 2;
+                                                                  return ++asked < decoding / 2;
+                                                              });
+        EXPECT_EQ(cancelled.error(), QStringLiteral("the load was cancelled")) << c.name;
+        EXPECT_EQ(afterStop, 0) << c.name;
     }
 }
