@@ -2,7 +2,7 @@
 
 #include "editors/pixeleditor.h"
 #include "image/bitmap.h"
-#include "import/convert.h"
+#include "import/sourceview.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +39,13 @@ void CropView::setPicture(const QImage& picture) {
     updateSpriteSize();
     update();
 }
+
+void CropView::setPicture(const QImage& picture, const QImage& scaled) {
+    setPicture(picture);
+    if (!transparent_) cache_ = scaled;
+}
+
+void CropView::renderScaled() { scaledPicture(); }
 
 void CropView::setTransparentColour(bool on) {
     transparent_ = on;
@@ -118,15 +125,9 @@ void CropView::updateSpriteSize() {
     crop_.setSpriteSize(CropBox::kSpriteSize * divisor);
 }
 
-// Enlarged pixel for pixel; reduced by area averaging, so that a photo stays recognisable.
 const QImage& CropView::scaledPicture() const {
     if (cache_.size() == size() || width() <= 0 || height() <= 0 || picture_.isNull()) return cache_;
-    if (width() >= picture_.width() && height() >= picture_.height()) {
-        cache_ = picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    } else {
-        cache_ = makeBitmap(width(), height());
-        RGB2PICX(picture_, cache_, 100, false, 0xFFFFFF, false);
-    }
+    cache_ = scaledView(picture_, size());
     if (transparent_) {
         cache_ = cache_.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < cache_.height(); ++y) {

@@ -27,6 +27,12 @@ public:
 
     // The picture shown (shared, not copied). Crop mode is not changed.
     void setPicture(const QImage& picture);
+    // The same, with the picture already made at the view's size elsewhere (scaledView, off the
+    // window's thread), painted for as long as the view keeps that size.
+    void setPicture(const QImage& picture, const QImage& scaled);
+    // Makes the picture at the view's size now rather than at the next paint, for an owner that
+    // is about to let another thread draw into the picture's memory.
+    void renderScaled();
     const QImage& picture() const { return picture_; }
     // Pixels of exactly the transparent colour 0x123456 show what lies behind the view.
     void setTransparentColour(bool on);

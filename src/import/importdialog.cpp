@@ -249,7 +249,7 @@ void ImportDialog::btnCropPictureClick() {
     } else {
         const BoxRect a = ImageImport->finishCrop();
         const QRect cut = QRect(a.Left, a.Top, a.width(), a.height()).intersected(source_.rect());
-        setSource(source_.copy(cut));
+        setSource(cutSource(cut));
         cropCut(cut);
         MakeBestView();
         ConvertImportToDest();
@@ -296,6 +296,7 @@ void ImportDialog::ImageDestRefresh() {
 // The conversion reads the clean source: the crop box is drawn over the view, never into
 // the picture.
 void ImportDialog::ConvertImportToDest() {
+    beforeSourceRead();
     if (const std::optional<ColorMode> mode = hooks_.colorMode())
         vorn::ConvertImportToDest(source_, dest_, sbBright->value(), cbDither->isChecked(), *mode, hooks_.colorMask());
     ImageDest->setPixmap(QPixmap::fromImage(dest_));
