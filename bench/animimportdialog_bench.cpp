@@ -120,11 +120,13 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { beat(); });
         timer_.start();
     }
+    // The action, then whatever it left for the event loop (the views' repaints).
     template <class Action>
     double worstDuring(Action&& action) {
         last_ = Clock::now();
         worst_ = 0;
         action();
+        QCoreApplication::processEvents();
         beat();
         return worst_;
     }
@@ -146,8 +148,8 @@ private:
 // dialog shown. Goals:
 // - the window's thread never stalls more than 0.5 s, and what scales with the screen costs it
 //   at most a few passes over the screen: "*_stall_x_pass" is the worst stall of a step as a
-//   share of one memcpy over the screen (load, one preview step, a strip selection, OK with 50
-//   frames);
+//   share of one memcpy over the screen (load, one preview step, a strip selection, a crop cut
+//   of 4 pixels off every side, a move of the brightness bar, a second load, OK with 50 frames);
 // - one preview step costs at most 10 passes over the crop area ("tick_x_pass": from the tick to
 //   its frame shown, against a memcpy over the crop area);
 // - the whole opening, with a second load of the same GIF, peaks below the 512 MB budget
@@ -167,7 +169,7 @@ static void BM_AnimImportHugeScreen(benchmark::State& st) {
         EditorHooks hooks(*s);
         TFormImportAnim form(hooks, prompts);
         StallMeter meter;
-        double load = 0, tickStall = 0, tickMs = 0, strip = 0, ok = 0, reload = 0;
+        double load = 0, tickStall = 0, tickMs = 0, strip = 0, crop = 0, bar = 0, ok = 0, reload = 0;
         bool written = false;
         const std::int64_t peak = bench::peakGrowth([&] {
             QTimer::singleShot(0, &form, [&] {
@@ -181,6 +183,12 @@ static void BM_AnimImportHugeScreen(benchmark::State& st) {
                 tickMs = msSince(t0);
                 form.btnStop->click();
                 strip = meter.worstDuring([&] { form.sgFramesAnimSelectCell(5); });
+                crop = meter.worstDuring([&] {
+                    form.btnCropPicture->click();
+                    QCoreApplication::processEvents();
+                    form.btnCropPicture->click();
+                });
+                bar = meter.worstDuring([&] { form.sbBright->setValue(120); });
                 reload = meter.worstDuring([&] { form.btnImportPicture->click(); });
                 form.sbEnd->setValue(50);
                 ok = meter.worstDuring([&] { form.btnOK->click(); });
@@ -194,6 +202,8 @@ static void BM_AnimImportHugeScreen(benchmark::State& st) {
         st.counters["tick_stall_ms"] = tickStall;
         st.counters["tick_x_pass"] = tickMs / pass;
         st.counters["strip_stall_x_pass"] = strip / pass;
+        st.counters["crop_stall_x_pass"] = crop / pass;
+        st.counters["bar_stall_x_pass"] = bar / pass;
         st.counters["reload_stall_x_pass"] = reload / pass;
         st.counters["ok_stall_ms"] = ok;
         st.counters["ok_stall_x_pass"] = ok / pass;
