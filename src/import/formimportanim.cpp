@@ -39,8 +39,8 @@ namespace {
 const QSize kOpening(64, 32);   // the bars, the black source and the thumbnail size of every opening
 constexpr int kCellMargin = 6;  // a strip cell is this much wider and higher than a thumbnail
 constexpr int kNumberRowHeight = 24;
-// A preview step on a crop area larger than this runs in the background: on the window's
-// thread it would take a good part of the 40 ms between two ticks.
+// A preview step that reads and draws more bytes than this (its crop area and its frame) runs in
+// the background: on the window's thread it would take a good part of the 40 ms between two ticks.
 constexpr std::int64_t kInlineStepBytes = std::int64_t(4) << 20;
 
 std::int64_t pixelBytes(QSize s) { return 3 * std::int64_t(s.width()) * std::int64_t(s.height()); }
@@ -491,7 +491,7 @@ void TFormImportAnim::TimerTimer() {
     const int frame = klatka;
     klatka = range_.nextPreviewFrame(klatka);
     const FrameViewSettings settings = frameSettings();
-    if (pixelBytes(settings.convert.crop.size()) <= kInlineStepBytes) {
+    if (pixelBytes(settings.convert.crop.size()) + gif_->drawBytes(frame, frame) <= kInlineStepBytes) {
         if (const Result<FrameView> shown = showFrames(*gif_, frame, frame, settings)) showFramePicture(*shown);
         return;
     }

@@ -8,8 +8,8 @@
 // grows with the screen runs off the window's thread: the load (with frame 0 drawn, converted
 // and sized for the view), a strip selection and OK run as long work with progress and Cancel,
 // which leaves the dialog, the composition and the slot as they were; a preview step on a large
-// crop area runs in the background, one at a time (a tick that comes meanwhile is skipped), and
-// Stop drops it. While work runs it alone may touch the composition.
+// crop area or frame runs in the background, one at a time (a tick that comes meanwhile is
+// skipped), and Stop drops it. While work runs it alone may touch the composition.
 #pragma once
 
 #include "import/animimport.h"

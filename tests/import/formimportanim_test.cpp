@@ -7,6 +7,7 @@
 #include "editors/slotcodec.h"
 #include "image/imagetraits.h"
 #include "import/convert.h"
+#include "import/cropbox.h"
 #include "import/cropview.h"
 #include "support/controls.h"
 #include "support/filebytes.h"
@@ -760,6 +761,43 @@ TEST_F(FormImportAnimTest, APreviewStepOnALargeScreenRunsInTheBackgroundAndATick
         EXPECT_EQ(f.source(), ref->composition());
         f.btnStop->click();
     });
+}
+
+// What a step costs is its crop area and its frame: a whole-screen frame of a large screen is drawn
+// in the background also when the crop is small, a small frame over a small crop at once.
+TEST_F(FormImportAnimTest, APreviewStepDrawingALargeFrameRunsInTheBackgroundWhateverTheCrop) {
+    GifSpec spec{1400, 1100, distinctPalette(), 0, {}};
+    spec.frames = {solidFrame(0, 0, 1400, 1100, 1), solidFrame(20, 20, 10, 10, 2), solidFrame(0, 0, 1400, 1100, 3)};
+    const Bytes bytes = makeGif(spec);
+    load(file(QStringLiteral("frames.gif"), bytes));
+    ASSERT_NE(form->gif(), nullptr);
+    // Crop to the top-left corner: the right and bottom handles dragged most of the way in.
+    form->btnCropPicture->click();
+    CropBox& box = form->ImageImport->crop();
+    const auto dragHandle = [&](const BoxRect& handle, QPoint by) {
+        const QPoint at((handle.Left + handle.Right) / 2, (handle.Top + handle.Bottom) / 2);
+        box.move(at.x(), at.y(), false);
+        box.press(at.x(), at.y(), true);
+        box.move(at.x() + by.x(), at.y() + by.y(), true);
+        box.release();
+    };
+    dragHandle(box.box().SpriteRight, {-1300, 0});
+    dragHandle(box.box().SpriteBottom, {0, -1000});
+    form->btnCropPicture->click();
+    ASSERT_EQ(form->cropArea(), QRect(4, 4, 92, 92));
+
+    const auto ref = reference(bytes);
+    ref->drawFrame(0);
+    form->btnPlay->click();
+    for (int frame : {0, 1, 2}) {
+        SCOPED_TRACE(frame);
+        form->TimerTimer();
+        EXPECT_EQ(form->previewRunning(), frame != 1);
+        form->finishPreviewStep();
+        ref->drawFrame(frame);
+        EXPECT_EQ(form->source(), ref->composition().copy(4, 4, 92, 92));
+    }
+    form->btnStop->click();
 }
 
 // Stop takes effect at once: the step running is dropped, and whether it ends before or after it
