@@ -1,13 +1,19 @@
 // The GIF animation import: loading (decode, composition, thumbnails) and writing a slot, against
 // a bare giflib decode of the same bytes; the peak memory of a long animation. Kinds of GIF
-// loaded in turns with giflib's DGifSlurp of the same bytes ("ratio" = load / slurp): a screen
-// recording whose frames change a small area (goal: at most 2) and a tiny sticker (at most 3).
+// loaded from a file, as the dialog reads it, in turns with giflib's DGifSlurp of the same file
+// ("ratio" = load / slurp): a screen recording whose frames change a small area (goal: at most
+// 2) and a tiny sticker (at most 3). How evenly the load of a huge screen tells its progress.
 #include "image/flashstate.h"
 #include "image/newimage.h"
 #include "import/animimport.h"
 #include "import/gifmaker.h"
+#include "support/filebytes.h"
 #include "inturns.h"
 #include "peakmemory.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -16,6 +22,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 using namespace vorn;
 
@@ -102,6 +110,12 @@ const test::Bytes& gif640x480x50() {
 }
 
 std::span<const std::uint8_t> bytesOf(const test::Bytes& b) { return {b.data(), b.size()}; }
+
+QString fileWith(const QTemporaryDir& dir, const char* name, const test::Bytes& bytes) {
+    const QString path = dir.filePath(QLatin1String(name));
+    if (!test::writeAll(path, bytesOf(bytes))) std::abort();
+    return path;
+}
 
 int readMemory(GifFileType* gif, GifByteType* buf, int n) {
     auto* in = static_cast<std::span<const std::uint8_t>*>(gif->UserData);
@@ -227,18 +241,44 @@ static void BM_GifLoad500(benchmark::State& st) {
 }
 BENCHMARK(BM_GifLoad500)->Unit(benchmark::kMillisecond)->Iterations(3)->ComputeStatistics("min", bench::least);
 
+// The file giflib slurps whole, nothing else.
+void slurpFile(const QString& path) {
+    int err = 0;
+    GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &err);
+    if (!gif || DGifSlurp(gif) != GIF_OK) std::abort();
+    benchmark::DoNotOptimize(gif->SavedImages[gif->ImageCount - 1].RasterBits[0]);
+    DGifCloseFile(gif, &err);
+}
+
+// The read(2) calls of this process so far (the "syscr" of /proc/self/io); -1 when unknown.
+std::int64_t readCalls() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        std::int64_t n = 0;
+        io >> n;
+        if (key == "syscr:") return n;
+    }
+    return -1;
+}
+
 // Args: 0 the screen recording, 640 x 420 with 512 frames; 1 the sticker, 14 x 25 with 24.
+// "reads" is the read(2) calls of one load: where system calls are dear they decide the ratio.
 static void BM_GifLoadAgainstSlurp(benchmark::State& st) {
-    static const test::Bytes recording = screenRecording(640, 420, 512), small = sticker(14, 25, 24);
-    const test::Bytes& bytes = st.range(0) == 0 ? recording : small;
+    static QTemporaryDir dir;
+    static const QString recording = fileWith(dir, "recording.gif", screenRecording(640, 420, 512)),
+                         small = fileWith(dir, "sticker.gif", sticker(14, 25, 24));
+    const QString& path = st.range(0) == 0 ? recording : small;
     bench::timeInTurns(
-        st, [&] { bareDecode(bytes); },
+        st, [&] { slurpFile(path); },
         [&] {
-            Result<GifLoad> r = LoadGIF(bytesOf(bytes));
+            Result<GifLoad> r = LoadGIF(path);
             benchmark::DoNotOptimize(r->gif->thumbnail(0).constBits());
         },
-        "slurp_ms", "load_ms");
-    st.counters["file_KB"] = double(bytes.size()) / 1024;
+        "slurp_ms", "load_ms", bench::Clock::Wall);  // the file's reads are system calls
+    st.counters["file_KB"] = double(QFileInfo(path).size()) / 1024;
+    const std::int64_t before = readCalls();
+    if (!LoadGIF(path)) std::abort();
+    if (before >= 0) st.counters["reads"] = double(readCalls() - before);
 }
 BENCHMARK(BM_GifLoadAgainstSlurp)
     ->ArgName("kind")
@@ -246,3 +286,42 @@ BENCHMARK(BM_GifLoadAgainstSlurp)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", bench::least);
+
+// The load of an 8192 x 8192 screen of 600 one-pixel frames from its file (most of it filling
+// the screen and reducing it for the first thumbnail): the longest time without a progress
+// report, from the start to the first, between two, and from the last to the end, as a share of
+// the load ("gap_share", goal at most 0.25).
+static void BM_GifLoadProgressGaps(benchmark::State& st) {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        std::vector<TColor> c(256);
+        for (std::size_t i = 0; i < c.size(); ++i) c[i] = TColor(i * 0x010307u);
+        test::GifWriter writer(8192, 8192, c, 3);
+        for (int i = 0; i < 600; ++i)
+            writer.image((i * 4099) % 8192, (i * 2053) % 8192, 1, 1,
+                         [&](int, GifPixelType* out) { out[0] = GifPixelType(1 + i % 250); });
+        return fileWith(dir, "screen.gif", writer.finish());
+    }();
+    double share = 0, reports = 0, ms = 0;
+    for (auto _ : st) {
+        std::vector<std::chrono::steady_clock::time_point> at{std::chrono::steady_clock::now()};
+        Result<GifLoad> r = LoadGIF(path, kImportBudget, [&](std::int64_t, std::int64_t) {
+            at.push_back(std::chrono::steady_clock::now());
+            return true;
+        });
+        at.push_back(std::chrono::steady_clock::now());
+        if (!r) std::abort();
+        r->gif.reset();
+        double longest = 0;
+        for (std::size_t i = 1; i < at.size(); ++i)
+            longest = std::max(longest, std::chrono::duration<double>(at[i] - at[i - 1]).count());
+        const double whole = std::chrono::duration<double>(at.back() - at.front()).count();
+        share = std::max(share, longest / whole);
+        reports = double(at.size() - 2);
+        ms = whole * 1e3;
+    }
+    st.counters["gap_share"] = share;
+    st.counters["reports"] = reports;
+    st.counters["load_ms"] = ms;
+}
+BENCHMARK(BM_GifLoadProgressGaps)->Unit(benchmark::kMillisecond)->Iterations(2);

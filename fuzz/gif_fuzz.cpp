@@ -2,6 +2,8 @@
 // reading or writing outside their buffers. A load either refuses with a reason or holds 2..512
 // frames, and when giflib's own decoder reads the same frames, every thumbnail must equal the
 // composition worked out from giflib's pixels, reduced as a whole when the GIF exceeds 160 x 80.
+// A lent area of the composition reads as its copy, and work stopped half-way (a frame step of
+// the dialog, OK's staging) leaves the composition as it was.
 #include "image/bitmap.h"
 #include "image/flashstate.h"
 #include "import/animimport.h"
@@ -140,6 +142,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QRect crop = areaOf(gif.screenSize(), tail);
     require(gif.sumaFrameArea(tail[4] % n, crop).size() == crop.size());
     require(gif.fullFrameArea(tail[5] % n, crop).size() == crop.size());
+    require(gif.compositionArea(crop) == gif.composition().copy(crop));
+
+    // A frame step stopped at one of its reports puts back what it drew.
+    const QImage before = gif.composition().copy();
+    FrameViewSettings view;
+    view.convert.crop = crop;
+    view.convert.size = QSize(8 + tail[2] % 57, 8 + tail[3] % 25);
+    view.mode = kModeColor;
+    view.view = QSize(1 + tail[6] % 200, 1 + tail[7] % 100);
+    int reports = 0;
+    const Result<FrameView> stopped = showFrames(gif, 0, tail[5] % n, view,
+                                                 [&](std::int64_t, std::int64_t) { return ++reports <= tail[1] % 6; });
+    if (!stopped) require(gif.composition() == before);
 
     static auto state = [] {
         auto s = FlashState::create();
@@ -156,6 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     st.size = QSize(8 + tail[0] % 57, 8 + tail[1] % 25);
     st.bright = 1 + tail[2];
     st.dither = tail[3] & 1;
+    const QImage drawn = gif.composition().copy();
+    reports = 0;
+    const Result<StagedAnimation> staged = StageAnimation(
+        gif, range, st, kModeColor, s.VornMask, [&](std::int64_t, std::int64_t) { return ++reports <= tail[0] % 5; });
+    if (!staged) require(gif.composition() == drawn);
     require(ImportAnimation(gif, range, st, s, tail[4] % 10).ok());
     return 0;
 }

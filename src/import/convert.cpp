@@ -158,9 +158,17 @@ bool readDirectly(QImage::Format f) {
     return f == kBitmapFormat || f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
 }
 
-QImage resampled(const QImage& source, QSize size, int Bright, bool Gradacja, TColor Mask, bool BlackWhite) {
+// Null when `progress` said stop.
+QImage resampled(const QImage& source, QSize size, int Bright, bool Gradacja, TColor Mask, bool BlackWhite,
+                 const Progress& progress) {
     QImage w = makeBitmap(size.width(), size.height());
-    RGB2PICX(source, w, Bright, Gradacja, Mask, BlackWhite);
+    if (!progress) {
+        RGB2PICX(source, w, Bright, Gradacja, Mask, BlackWhite);
+        return w;
+    }
+    if (source.isNull() || w.isNull()) return w;
+    if (!Resampling(source.size(), size).run(source, w, w.rect(), Bright, Gradacja, Mask, BlackWhite, progress))
+        return {};
     return w;
 }
 
@@ -238,6 +246,20 @@ void Resampling::run(const QImage& bmps, QImage& bmpd, QRect area, int Bright, b
         resampleWithSums<4>(src, bmpd, ax_, ay_, area, f);
 }
 
+bool Resampling::run(const QImage& bmps, QImage& bmpd, QRect area, int Bright, bool Gradacja, TColor Mask,
+                     bool BlackWhite, const Progress& progress) const {
+    constexpr std::int64_t kBandBytes = std::int64_t(4) << 20;
+    area &= QRect(QPoint(0, 0), dest_);
+    const std::int64_t rowBytes = 4 * std::int64_t(source_.width()) * std::max(ay_.size, 1);
+    const int band = int(std::clamp<std::int64_t>(kBandBytes / std::max<std::int64_t>(rowBytes, 1), 1, dest_.height()));
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        const QRect rows(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
+        run(bmps, bmpd, rows, Bright, Gradacja, Mask, BlackWhite);
+        if (!goOn(progress, rows.bottom() + 1 - area.top(), area.height())) return false;
+    }
+    return true;
+}
+
 void RGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColor Mask, bool BlackWhite) {
     if (bmps.isNull() || bmpd.isNull()) return;
     Resampling(bmps.size(), bmpd.size()).run(bmps, bmpd, bmpd.rect(), Bright, Gradacja, Mask, BlackWhite);
@@ -245,19 +267,27 @@ void RGB2PICX(const QImage& bmps, QImage& bmpd, int Bright, bool Gradacja, TColo
 
 void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, ColorMode mode,
                          const tVornMask& VornMask) {
-    if (!colorModeOf(storedMode(mode))) return;
+    ConvertImportToDest(source, dest, Bright, dither, mode, VornMask, Progress());
+}
+
+bool ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, ColorMode mode,
+                         const tVornMask& VornMask, const Progress& progress) {
+    if (!colorModeOf(storedMode(mode))) return true;
     const QSize size = dest.size();
     if (!dither) {
         const TColor mask = mode == kModeDual ? (VornMask.Mask_C1 | VornMask.Mask_C2) : 0xFFFFFFu;
-        dest = resampled(source, size, Bright, true, mask, mode == kModeMono);
-        return;
+        QImage w = resampled(source, size, Bright, true, mask, mode == kModeMono, progress);
+        if (w.isNull() && !size.isEmpty()) return false;
+        dest = w;
+        return true;
     }
     // The dithering gets the full averaged colour: no threshold, every channel.
-    QImage work = resampled(source, size, Bright, false, 0xFFFFFF, false);
+    QImage work = resampled(source, size, Bright, false, 0xFFFFFF, false, progress);
+    if (work.isNull() && !size.isEmpty()) return false;
     if (mode == kModeMono) {
         FloydSteinberg(work);
         dest = work;
-        return;
+        return true;
     }
     // Each lit channel is dithered on its own copy; the result is the OR of the dithered planes.
     const bool lit[3] = {mode == kModeColor || VornMask.Red, mode == kModeColor || VornMask.Green,
@@ -270,6 +300,7 @@ void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool di
         orInto(out, plane);
     }
     dest = out;
+    return true;
 }
 
 QImage ConvertImportToDest(const QImage& source, QSize size, int Bright, bool dither, ColorMode mode,

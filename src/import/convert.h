@@ -7,6 +7,7 @@
 #pragma once
 
 #include "image/flashstate.h"
+#include "image/progress.h"
 #include "image/records.h"
 
 #include <QImage>
@@ -48,6 +49,11 @@ public:
     // it; bmpd's other pixels stay. Pictures of other sizes than planned are left alone.
     void run(const QImage& bmps, QImage& bmpd, QRect area, int Bright, bool Gradacja, TColor Mask,
              bool BlackWhite) const;
+    // The same in bands of destination rows that each read a few megabytes of bmps, telling
+    // `progress` the rows done of area's after each; false when it says stop (bmpd then holds
+    // the bands done).
+    bool run(const QImage& bmps, QImage& bmpd, QRect area, int Bright, bool Gradacja, TColor Mask, bool BlackWhite,
+             const Progress& progress) const;
 
 private:
     QSize source_, dest_;
@@ -61,6 +67,10 @@ private:
 // dithered).
 void ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, ColorMode mode,
                          const tVornMask& VornMask);
+// The same, telling `progress` how far the resampling of the source has come; false, with dest
+// as it was, when it says stop.
+bool ConvertImportToDest(const QImage& source, QImage& dest, int Bright, bool dither, ColorMode mode,
+                         const tVornMask& VornMask, const Progress& progress);
 // The same into a new 24-bit picture of `size` (black for a value outside the modes).
 QImage ConvertImportToDest(const QImage& source, QSize size, int Bright, bool dither, ColorMode mode,
                            const tVornMask& VornMask);

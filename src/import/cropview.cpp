@@ -2,7 +2,7 @@
 
 #include "editors/pixeleditor.h"
 #include "image/bitmap.h"
-#include "import/convert.h"
+#include "import/sourceview.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,6 +44,8 @@ void CropView::setPicture(const QImage& picture, const QImage& view) {
     setPicture(picture);
     cache_ = view;
 }
+
+void CropView::renderScaled() { scaledPicture(); }
 
 void CropView::setTransparentColour(bool on) {
     transparent_ = on;
@@ -123,17 +125,9 @@ void CropView::updateSpriteSize() {
     crop_.setSpriteSize(CropBox::kSpriteSize * divisor);
 }
 
-// Enlarged pixel for pixel; reduced by area averaging, so that a photo stays recognisable.
-QImage CropView::viewOf(const QImage& picture, QSize size, bool transparent) {
-    if (size.isEmpty() || picture.isNull()) return {};
-    QImage view;
-    if (size.width() >= picture.width() && size.height() >= picture.height()) {
-        view = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    } else {
-        view = makeBitmap(size.width(), size.height());
-        RGB2PICX(picture, view, 100, false, 0xFFFFFF, false);
-    }
-    if (transparent) {
+QImage CropView::viewOf(const QImage& picture, QSize size, bool transparent, const Progress& progress) {
+    QImage view = scaledView(picture, size, progress);
+    if (transparent && !view.isNull()) {
         view = view.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < view.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(view.scanLine(y));

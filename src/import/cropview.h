@@ -10,6 +10,7 @@
 // (setTransparentColour); the GIF dialog leaves it off.
 #pragma once
 
+#include "image/progress.h"
 #include "import/cropbox.h"
 
 #include <QImage>
@@ -27,13 +28,17 @@ public:
 
     // The picture shown (shared, not copied). Crop mode is not changed.
     void setPicture(const QImage& picture);
-    // The same with what it shows at `view`'s size, made beforehand (off the window's thread):
-    // a picture of many megabytes is then not read again here.
+    // The same with what it shows at `view`'s size, made beforehand (viewOf, off the window's
+    // thread): a picture of many megabytes is then not read again here.
     void setPicture(const QImage& picture, const QImage& view);
-    // What the view shows of `picture` at `size`, as paintEvent draws it.
-    static QImage viewOf(const QImage& picture, QSize size, bool transparent);
+    // What the view shows of `picture` at `size`, as paintEvent draws it; null when `progress`
+    // says stop.
+    static QImage viewOf(const QImage& picture, QSize size, bool transparent, const Progress& progress = {});
     // The bytes of what it keeps beside the picture.
     qint64 viewBytes() const { return cache_.sizeInBytes(); }
+    // Makes the picture at the view's size now rather than at the next paint, for an owner that
+    // is about to let another thread draw into the picture's memory.
+    void renderScaled();
     const QImage& picture() const { return picture_; }
     // Pixels of exactly the transparent colour 0x123456 show what lies behind the view.
     void setTransparentColour(bool on);

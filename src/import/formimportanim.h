@@ -3,11 +3,19 @@
 // out of every frame with the crop box, and choose the frame size, brightness and dithering;
 // on OK it writes the whole animation slot it was opened for (size, frame count and frames,
 // the slot's rate kept).
+//
+// The source picture is the crop area of the GIF's composition, lent rather than copied. What
+// grows with the screen runs off the window's thread: the load (with frame 0 drawn, converted
+// and sized for the view), a strip selection and OK run as long work with progress and Cancel,
+// which leaves the dialog, the composition and the slot as they were; a preview step on a large
+// crop area or frame runs in the background, one at a time (a tick that comes meanwhile is
+// skipped), and Stop drops it. While work runs it alone may touch the composition.
 #pragma once
 
 #include "import/animimport.h"
 #include "import/importdialog.h"
 
+#include <cstdint>
 #include <memory>
 
 class QPainter;
@@ -31,6 +39,8 @@ public:
     // Shows the dialog for animation slot `Anim` (0-based) of the active image; true after OK,
     // and then the dialog has written the whole slot. Cancel or the close box leave it as it was.
     bool ShowModals(int Anim);
+
+    ~TFormImportAnim() override;
 
     // Handlers.
     void btnImportPictureClick();
@@ -56,6 +66,11 @@ public:
     // Paints strip cell (ACol, ARow): the frame number above the frame's thumbnail.
     void drawFrameCell(QPainter& p, int ACol, int ARow, const QRect& Rect, bool current) const;
 
+    // A preview step running in the background.
+    bool previewRunning() const { return bool(step_); }
+    // Waits for that step and shows its frame (nothing when Stop dropped it).
+    void finishPreviewStep();
+
     int klatka = 0;  // 0-based frame of the next preview step
 
     QLabel* lStart = nullptr;
@@ -71,17 +86,35 @@ protected:
     void showDimensions(int width, int height) override;
     void stopPreview() override;
     void cropCut(const QRect& cut) override;
+    QImage cutSource(const QRect& cut, bool& lent) const override;
+    void beforeSourceRead() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class Holding;
+    class PreviewStep;
     // Every opening: no GIF, range 1..1, a black 64 x 32 source.
     void openingState();
     // The bars, their labels, the strip's columns and LDim after the range changed.
     void showRange();
     void setStripGeometry();
-    // A new source picture cut from the composition (strip selection, preview step).
-    void showFramePicture(QImage picture);
+    // What a frame step shows, for the bars' settings and the view as they are now.
+    FrameViewSettings frameSettings() const;
+    // A step's frame as the new source picture (strip selection, preview step).
+    void showFramePicture(const FrameView& shown);
+    // The GIF and everything shown of it let go: the dialog as before a load, bars kept.
+    void dropGif();
+    // Ends a preview step in flight (Stop's way: its draws put back) and waits for it.
+    void settle();
+    void stepLanded(std::uint64_t id);
 
     std::unique_ptr<GifAnimation> gif_;
+    std::unique_ptr<PreviewStep> step_;
+    std::uint64_t steps_ = 0;  // preview steps started
+    bool working_ = false;     // long work holds the composition
+    bool refitAfterWork_ = false;
+    int anim_ = -1;         // the slot of this opening
+    bool written_ = false;  // OK wrote the slot
     AnimRange range_;
     QSize thumbSize_;
     QImage blackThumb_;  // the strip's one cell before a load

@@ -6,6 +6,8 @@
 #include "import/convert.h"
 #include "import/giflzw.h"
 
+#include <QRegion>
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -80,17 +82,28 @@ std::size_t GifAnimation::keptBytes() const {
     return n;
 }
 
+bool GifAnimation::allocateScreen(QSize screen) {
+    const qsizetype bpl = (3 * qsizetype(screen.width()) + 3) & ~qsizetype(3);
+    // A lent area's rows are the screen's, bpl bytes apart, and a picture may read a whole
+    // row's worth from where its last row starts (QImage::copy does): one row more keeps that
+    // within the memory.
+    const std::size_t rows = std::size_t(screen.height()) + 1;
+    pixels_.reset(new (std::nothrow) std::uint8_t[std::size_t(bpl) * rows]);
+    if (!pixels_) return false;
+    std::memset(pixels_.get() + bpl * screen.height(), 0, std::size_t(bpl));
+    composition_ = QImage(pixels_.get(), screen.width(), screen.height(), bpl, kBitmapFormat);
+    return !composition_.isNull();
+}
+
 void GifAnimation::drawFrame(int Frame) {
     if (Frame < 0 || Frame >= frameCount()) return;
     const GifAnimation::Frame& f = frames_[std::size_t(Frame)];
     if (f.rect.isEmpty()) return;
     const int w = f.rect.width();
     const std::uint32_t* colour = f.colour;
-    uchar* bits = composition_.bits();
-    const qsizetype bpl = composition_.bytesPerLine();
     for (int y = 0; y < f.rect.height(); ++y) {
         const std::uint8_t* in = f.pixels + std::size_t(y) * std::size_t(w);
-        uchar* out = bits + (f.rect.top() + y) * bpl + 3 * qsizetype(f.rect.left());
+        uchar* out = row(f.rect.top() + y) + 3 * qsizetype(f.rect.left());
         for (int x = 0; x < w; ++x, out += 3) {
             const std::uint32_t c = colour[in[x]];
             if (c & kSkip) continue;
@@ -101,16 +114,53 @@ void GifAnimation::drawFrame(int Frame) {
     }
 }
 
+std::int64_t GifAnimation::drawBytes(int first, int last) const {
+    std::int64_t n = 0;
+    for (int i = std::max(first, 0); i <= std::min(last, frameCount() - 1); ++i)
+        n += std::int64_t(partBytes(frames_[std::size_t(i)].rect));
+    return n;
+}
+
+std::optional<DrawUndo> GifAnimation::keepUnder(int first, int last) const {
+    // The frames' rectangles as a region: overlapping frames keep their pixels once.
+    QRegion covered;
+    for (int i = std::max(first, 0); i <= std::min(last, frameCount() - 1); ++i)
+        if (!frames_[std::size_t(i)].rect.isEmpty()) covered += frames_[std::size_t(i)].rect;
+    DrawUndo undo;
+    for (const QRect& r : covered) {
+        undo.rects_.push_back(r);
+        undo.bytes_ += partBytes(r);
+    }
+    if (undo.bytes_ == 0) return undo;
+    undo.pixels_.reset(new (std::nothrow) std::uint8_t[undo.bytes_]);
+    if (!undo.pixels_) return std::nullopt;
+    std::uint8_t* out = undo.pixels_.get();
+    for (const QRect& r : undo.rects_) {
+        packArea(composition_, r, out);
+        out += partBytes(r);
+    }
+    return undo;
+}
+
+void GifAnimation::putBack(const DrawUndo& undo) {
+    const std::uint8_t* in = undo.pixels_.get();
+    for (const QRect& r : undo.rects_) {
+        const std::size_t line = 3 * std::size_t(r.width());
+        for (int y = 0; y < r.height(); ++y, in += line)
+            std::memcpy(row(r.top() + y) + 3 * qsizetype(r.left()), in, line);
+    }
+}
+
 void GifAnimation::GIF_GetFullFrame(int Frame, QImage& bmp) {
     if (Frame < 0 || Frame >= frameCount()) return;
     drawFrame(Frame);
-    bmp = composition_;  // shared until one side changes
+    bmp = composition_.copy();
 }
 
 void GifAnimation::GIF_GetSumaFrame(int Frame, QImage& bmp) {
     if (Frame < 0 || Frame >= frameCount()) return;
     for (int i = 0; i <= Frame; ++i) drawFrame(i);
-    bmp = composition_;
+    bmp = composition_.copy();
 }
 
 void GifAnimation::GIF_GetFrame(int Frame, QImage& bmp) { GIF_GetFullFrame(Frame, bmp); }
@@ -126,33 +176,24 @@ QImage GifAnimation::compositionArea(QRect area) const {
     area &= composition_.rect();
     if (area.isEmpty()) return {};
     const qsizetype bpl = composition_.bytesPerLine();
-    // Whole rows are a stretch of the composition's own memory and can be lent as they are; a
-    // narrower area is copied, as a picture must own every byte of its rows.
-    if (area.width() == composition_.width())
-        return QImage(composition_.constBits() + area.top() * bpl, area.width(), area.height(), bpl, kBitmapFormat);
-    QImage out(area.size(), kBitmapFormat);
-    for (int y = 0; y < area.height(); ++y)
-        std::memcpy(out.scanLine(y), composition_.constScanLine(area.top() + y) + 3 * qsizetype(area.left()),
-                    3 * std::size_t(area.width()));
-    return out;
-}
-
-// An area of the composition that owns its pixels.
-QImage GifAnimation::ownedArea(QRect area) const {
-    QImage a = compositionArea(area);
-    return a.width() == composition_.width() ? a.copy() : a;
+    // The lent picture holds a share of the memory until its last copy is gone, so it cannot
+    // outlive what it reads.
+    auto* share = new std::shared_ptr<std::uint8_t[]>(pixels_);
+    const auto release = [](void* p) { delete static_cast<std::shared_ptr<std::uint8_t[]>*>(p); };
+    return QImage(pixels_.get() + area.top() * bpl + 3 * qsizetype(area.left()), area.width(), area.height(), bpl,
+                  kBitmapFormat, release, share);
 }
 
 QImage GifAnimation::fullFrameArea(int Frame, QRect area) {
     if (Frame < 0 || Frame >= frameCount()) return {};
     drawFrame(Frame);
-    return ownedArea(area);
+    return compositionArea(area).copy();
 }
 
 QImage GifAnimation::sumaFrameArea(int Frame, QRect area) {
     if (Frame < 0 || Frame >= frameCount()) return {};
     for (int i = 0; i <= Frame; ++i) drawFrame(i);
-    return ownedArea(area);
+    return compositionArea(area).copy();
 }
 
 // ---- reading ------------------------------------------------------------------------------
@@ -164,33 +205,45 @@ std::int64_t GifAnimation::screenBytes(QSize screen) {
 
 namespace {
 
-// Where giflib's bytes come from: memory or a file, read on demand so that only the frames
-// kept take memory.
+constexpr std::int64_t kReadBlock = std::int64_t(64) << 10;   // giflib asks for a few bytes at a time
+constexpr std::int64_t kStripeBytes = std::int64_t(4) << 20;  // screen work between two progress reports
+
+// Where giflib's bytes come from: memory, or a file read block by block into `buffer` (a system
+// call for every few bytes giflib asks for would cost more than decoding a small GIF), so that
+// only the frames kept take memory.
 struct Input {
-    std::span<const std::uint8_t> bytes;
+    std::span<const std::uint8_t> bytes;  // not yet handed to giflib: in memory, or in the buffer
     RegularFile* file = nullptr;
+    std::vector<std::uint8_t> buffer;
     QString fileError;
     std::int64_t read = 0, length = 0;  // bytes handed to giflib, of all there are
 };
 
+// Refills the buffer from the file; false at its end or on a fault.
+bool refill(Input& in) {
+    if (!in.file || !in.fileError.isEmpty()) return false;
+    if (in.buffer.empty()) in.buffer.resize(std::size_t(std::clamp<std::int64_t>(in.length, 1, kReadBlock)));
+    const Result<qint64> got = in.file->read(reinterpret_cast<char*>(in.buffer.data()), qint64(in.buffer.size()));
+    if (!got) {
+        in.fileError = got.error();
+        return false;
+    }
+    in.bytes = std::span<const std::uint8_t>(in.buffer.data(), std::size_t(*got));
+    return *got > 0;
+}
+
 int readInput(GifFileType* gif, GifByteType* buf, int n) {
     auto* in = static_cast<Input*>(gif->UserData);
-    if (n <= 0) return 0;
-    qint64 got = 0;
-    if (in->file) {
-        const Result<qint64> read = in->file->read(reinterpret_cast<char*>(buf), n);
-        if (!read) {
-            in->fileError = read.error();
-            return 0;
-        }
-        got = *read;
-    } else {
-        got = qint64(std::min<std::size_t>(std::size_t(n), in->bytes.size()));
-        if (got > 0) std::memcpy(buf, in->bytes.data(), std::size_t(got));
-        in->bytes = in->bytes.subspan(std::size_t(got));
+    std::size_t given = 0;
+    while (given < std::size_t(std::max(n, 0))) {
+        if (in->bytes.empty() && !refill(*in)) break;
+        const std::size_t k = std::min(std::size_t(n) - given, in->bytes.size());
+        std::memcpy(buf + given, in->bytes.data(), k);
+        in->bytes = in->bytes.subspan(k);
+        given += k;
     }
-    in->read += got;
-    return int(got);
+    in->read += std::int64_t(given);
+    return int(given);
 }
 
 struct GifCloser {
@@ -257,20 +310,19 @@ public:
                             .arg(megabytes(used_), megabytes(budget_)));
 
         anim_.reset(new GifAnimation);
-        anim_->composition_ = QImage(screen, kBitmapFormat);
-        if (anim_->composition_.isNull())
+        if (!anim_->allocateScreen(screen))
             return fail(QStringLiteral("there is not enough memory for a %1 x %2 picture")
                             .arg(screen.width())
                             .arg(screen.height()));
-        fillBackground(anim_->composition_, backgroundOf(gif.get()));
+        screenPart_ = 3 * std::int64_t(screen.width()) * screen.height();
+        if (!fillBackground(backgroundOf(gif.get()))) return cancelled();
         anim_->thumbSize_ = thumbnailSize(screen, &anim_->thumbsShrunk_);
         if (!startThumbnails()) return fail(QStringLiteral("there is not enough memory for the frames' thumbnails"));
 
         QString stop;  // why reading ended before the trailer, if it did
         Control control;
         for (bool more = true; more && stop.isEmpty();) {
-            if (!goOn(progress_, in_.read, std::max(in_.length, in_.read)))
-                return fail(QStringLiteral("the load was cancelled"));
+            if (!report()) return cancelled();
             GifRecordType type = UNDEFINED_RECORD_TYPE;
             if (DGifGetRecordType(gif.get(), &type) != GIF_OK) {
                 // Ending at a record boundary is only a missing trailer; anything else is damage.
@@ -290,6 +342,7 @@ public:
                     break;
                 }
                 if (const Result<void> frame = readFrame(gif.get(), control.transparent); !frame) {
+                    if (stopped_) return cancelled();
                     stop = frame.error();
                     break;
                 }
@@ -303,6 +356,7 @@ public:
             }
         }
 
+        if (!report()) return cancelled();  // all read: the bar is full
         const int n = anim_->frameCount();
         if (n == 0) return fail(stop.isEmpty() ? QStringLiteral("the GIF holds no frame") : stop);
         if (n == 1)
@@ -317,6 +371,14 @@ public:
     }
 
 private:
+    // How far the load has come: the file's bytes read, then the screen's filled and reduced
+    // for the first thumbnail.
+    bool report() {
+        stopped_ = !goOn(progress_, in_.read + screenDone_, std::max(in_.length, in_.read) + 2 * screenPart_);
+        return !stopped_;
+    }
+    static Result<GifLoad> cancelled() { return fail(QStringLiteral("the load was cancelled")); }
+
     QString decodeReason(int code) const {
         if (!in_.fileError.isEmpty()) return in_.fileError;
         if (code == D_GIF_ERR_NOT_GIF_FILE) return QStringLiteral("it is not a GIF file");
@@ -342,15 +404,25 @@ private:
     }
 
     // QImage::fill goes pixel by pixel through a 24-bit picture, seconds for a large screen: one
-    // row is filled so and copied down.
-    static void fillBackground(QImage& img, const QColor& c) {
-        uchar* first = img.scanLine(0);
-        for (int x = 0; x < img.width(); ++x) {
+    // row is filled so and copied down, in stripes with a report after each (the fill is where a
+    // large screen's memory is first touched); false when the report says stop.
+    bool fillBackground(const QColor& c) {
+        const int w = anim_->composition_.width(), h = anim_->composition_.height();
+        const std::size_t line = 3 * std::size_t(w);
+        std::uint8_t* first = anim_->row(0);
+        for (int x = 0; x < w; ++x) {
             first[3 * x] = uchar(c.blue());
             first[3 * x + 1] = uchar(c.green());
             first[3 * x + 2] = uchar(c.red());
         }
-        for (int y = 1; y < img.height(); ++y) std::memcpy(img.scanLine(y), first, 3 * std::size_t(img.width()));
+        const int stripe = int(std::clamp<std::int64_t>(kStripeBytes / std::int64_t(line), 1, h));
+        for (int top = 0; top < h; top += stripe) {
+            const int end = std::min(top + stripe, h);
+            for (int y = std::max(top, 1); y < end; ++y) std::memcpy(anim_->row(y), first, line);
+            screenDone_ = screenPart_ * end / h;
+            if (!report()) return false;
+        }
+        return true;
     }
 
     static QColor backgroundOf(const GifFileType* gif) {
@@ -435,6 +507,7 @@ private:
         anim_->frames_.push_back(f);
         if (!addThumbnail(thumb)) {
             anim_->frames_.pop_back();
+            if (stopped_) return fail(QStringLiteral("the load was cancelled"));
             return fail(QStringLiteral("there is not enough memory for more frames"));
         }
         used_ += kept - (sameColours ? std::int64_t(sizeof(colour)) : 0);
@@ -514,21 +587,30 @@ private:
         return {changed, sinceWhole_ + partBytes(changed) > partBytes(whole) ? whole : changed};
     }
 
-    // Draws the frame just read and keeps its thumbnail; false, with nothing drawn, when memory
-    // runs out.
+    // Draws the frame just read and keeps its thumbnail; false when memory runs out, or when a
+    // report during a large reduction says stop.
     bool addThumbnail(const ThumbPlan& plan) {
         std::uint8_t* pixels = plan.kept.isEmpty() ? nullptr : anim_->store_.take(partBytes(plan.kept));
         if (!plan.kept.isEmpty() && !pixels) return false;
         anim_->drawFrame(anim_->frameCount() - 1);
+        // The first thumbnail reads the whole screen: its part of the progress.
+        const bool first = anim_->frameCount() == 1;
         if (!plan.changed.isEmpty()) {
-            if (anim_->thumbsShrunk_)
-                shrink_->run(anim_->composition_, thumb_, plan.changed, 100, false, 0xFFFFFF, false);
-            else
+            if (anim_->thumbsShrunk_) {
+                const Progress rows = [&](std::int64_t done, std::int64_t total) {
+                    if (first) screenDone_ = screenPart_ + screenPart_ * done / std::max<std::int64_t>(total, 1);
+                    return report();
+                };
+                if (!shrink_->run(anim_->composition_, thumb_, plan.changed, 100, false, 0xFFFFFF, false, rows))
+                    return false;
+            } else {
                 for (int y = plan.changed.top(); y <= plan.changed.bottom(); ++y)
                     std::memcpy(thumb_.scanLine(y) + 3 * qsizetype(plan.changed.left()),
                                 anim_->composition_.constScanLine(y) + 3 * qsizetype(plan.changed.left()),
                                 3 * std::size_t(plan.changed.width()));
+            }
         }
+        if (first) screenDone_ = 2 * screenPart_;
         if (pixels) packArea(thumb_, plan.kept, pixels);
         anim_->thumbs_.push_back({plan.kept, pixels});
         sinceWhole_ = plan.kept == thumb_.rect() ? 0 : sinceWhole_ + partBytes(plan.kept);
@@ -560,7 +642,10 @@ private:
     Input& in_;
     const std::int64_t budget_;
     const Progress& progress_;
-    std::int64_t used_ = 0;  // screen pictures, kept frames and thumbnails
+    bool stopped_ = false;         // a report said stop
+    std::int64_t screenPart_ = 0;  // the screen's pixel bytes: the fill's and the first thumbnail's share
+    std::int64_t screenDone_ = 0;  // of both
+    std::int64_t used_ = 0;        // screen pictures, kept frames and thumbnails
     std::unique_ptr<GifAnimation> anim_;
     std::optional<Resampling> shrink_;            // screen to thumbnail, when thumbnails are reduced
     QImage thumb_;                                // the thumbnail of the last frame drawn
@@ -575,6 +660,15 @@ Result<GifLoad> LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget
     in.bytes = bytes;
     in.length = std::int64_t(bytes.size());
     return GifReader(in, budget, progress).read();
+}
+
+Result<QSize> gifScreenSize(const QString& path) {
+    const Result<FileRead> head = readRegularFile(path, 10, Longer::Cut);
+    if (!head) return fail(head.error());
+    const QByteArray& b = head->bytes;
+    if (b.size() < 10 || !b.startsWith("GIF")) return fail(QStringLiteral("it is not a GIF file"));
+    const auto at = [&](int i) { return int(std::uint8_t(b[i])); };
+    return QSize(at(6) | at(7) << 8, at(8) | at(9) << 8);
 }
 
 Result<GifLoad> LoadGIF(const QString& path, std::int64_t budget, const Progress& progress) {

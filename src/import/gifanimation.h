@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,6 +37,20 @@ constexpr int kThumbMaxHeight = 80;
 // 107 x 80). `shrunk` tells whether a step applied. A side never drops below 1 pixel.
 QSize thumbnailSize(QSize screen, bool* shrunk = nullptr);
 
+// What drawing frames puts over the composition, kept so that work stopped half-way can put it
+// back (GifAnimation::keepUnder, putBack).
+class DrawUndo {
+public:
+    bool empty() const { return rects_.empty(); }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    friend class GifAnimation;
+    std::vector<QRect> rects_;
+    std::unique_ptr<std::uint8_t[]> pixels_;  // the rects' pixels, 3 bytes each, rows back to back
+    std::size_t bytes_ = 0;
+};
+
 class GifAnimation {
 public:
     int frameCount() const { return int(frames_.size()); }
@@ -45,33 +60,42 @@ public:
     bool thumbsShrunk() const { return thumbsShrunk_; }
     // Thumbnail of frame i (frames 0..i composed), thumbSize() large; a null picture outside.
     QImage thumbnail(int i) const;
-    // The logical-screen picture as the last draw left it (24-bit).
-    const QImage& composition() const { return composition_; }
+    // The logical-screen picture (24-bit) as the last draw left it, sharing its memory: it shows
+    // every later draw.
+    QImage composition() const { return compositionArea(composition_.rect()); }
     // Bytes of the frames, thumbnails and composition (the frames' store reserves up to one block more).
     std::size_t keptBytes() const;
-    // What the import counts against its budget before any frame: the composition and the
-    // full-frame picture the dialog takes from it.
+    // What the import counts against its budget before any frame: the composition, and as much
+    // again for what a step saves of it to undo its draws when it is stopped.
     static std::int64_t screenBytes(QSize screen);
 
     // Draws frame `Frame` onto the composition; an index outside 0..frameCount()-1 draws nothing.
     void drawFrame(int Frame);
+    // The pixel bytes that drawing frames first..last writes (outside frames count nothing).
+    std::int64_t drawBytes(int first, int last) const;
+    // The pixels that drawing frames first..last in turn will cover, at most the whole screen;
+    // nothing when there is no memory for them.
+    std::optional<DrawUndo> keepUnder(int first, int last) const;
+    // Puts back what keepUnder kept (the draws since then are undone).
+    void putBack(const DrawUndo& undo);
 
-    // The frame pictures: each draws first, then hands out a 24-bit picture. Outside the frame
-    // range they draw nothing and leave bmp as it is.
+    // The frame pictures: each draws first, then hands out a 24-bit picture of its own. Outside
+    // the frame range they draw nothing and leave bmp as it is.
     void GIF_GetFullFrame(int Frame, QImage& bmp);     // frame Frame, then the whole composition
     void GIF_GetSumaFrame(int Frame, QImage& bmp);     // frames 0..Frame in turn, then the composition
     void GIF_GetFrame(int Frame, QImage& bmp);         // as GIF_GetFullFrame (thumbnails that fit)
     void GIF_GetStretchFrame(int Frame, QImage& bmp);  // frame Frame, composition reduced to thumbSize()
 
-    // A frame picture cut to `area` of the logical screen (the crop at its offsets), as the
-    // preview and OK (full frame) and the strip selection (frames 0..Frame) take it. The part of
-    // `area` outside the screen is left out; outside the frame range the result is null.
+    // A frame picture cut to `area` of the logical screen (the crop at its offsets), a picture
+    // of its own, as the preview and OK (full frame) and the strip selection (frames 0..Frame)
+    // take it. The part of `area` outside the screen is left out; outside the frame range the
+    // result is null.
     QImage fullFrameArea(int Frame, QRect area);
     QImage sumaFrameArea(int Frame, QRect area);
 
-    // `area` (clipped to the screen) of the composition as it is now, for reading: rows of the
-    // whole width share the composition's memory and are valid only until the next draw, a
-    // narrower area is a copy. Null when the area misses the screen.
+    // `area` (clipped to the screen) of the composition, lent without a copy: its rows are the
+    // composition's, so it shows every later draw, and it keeps the composition's memory alive.
+    // Null when the area misses the screen.
     QImage compositionArea(QRect area) const;
 
 private:
@@ -94,16 +118,24 @@ private:
     };
 
     GifAnimation() = default;
-    QImage ownedArea(QRect area) const;
+    // A fresh composition of `screen`, uninitialised; false when there is no memory for it.
+    bool allocateScreen(QSize screen);
+    std::uint8_t* row(int y) { return pixels_.get() + y * composition_.bytesPerLine(); }
 
     BlockStore store_;
     std::vector<Frame> frames_;
     std::vector<ThumbPart> thumbs_;
     std::size_t colourTables_ = 0;
+    // The composition's memory, shared with the pictures lent from it. Draws write it directly,
+    // so composition_ (a picture over it) is never copied on write.
+    std::shared_ptr<std::uint8_t[]> pixels_;
     QImage composition_;
     QSize thumbSize_;
     bool thumbsShrunk_ = false;
 };
+
+// The logical screen's size a GIF file states in its header, read without reading further.
+Result<QSize> gifScreenSize(const QString& path);
 
 // A GIF read. A refused one gives a reason to follow "Cannot read file ...: ".
 struct GifLoad {
@@ -120,8 +152,10 @@ struct GifLoad {
 // notice: the first 512 frames of a longer GIF, the whole frames before damage, the frames that
 // fit the budget. Mended silently: frames clipped to the logical screen (zero-sized or outside
 // ones draw nothing), indices beyond the colour table leave the pixel as it was, a frame without
-// any colour table is read as grey levels. `progress` hears of the bytes read of the file's
-// length after every block; when it says stop, the GIF is refused.
+// any colour table is read as grey levels. `progress` hears how far the load has come: the bytes
+// read of the file, plus the screen's bytes filled and then reduced (or copied) for the first
+// thumbnail, of the sum of both; it is told after every block, every frame and every few
+// megabytes of the screen; when it says stop, the GIF is refused. A file is read in large blocks.
 Result<GifLoad> LoadGIF(const QString& path, std::int64_t budget = kImportBudget, const Progress& progress = {});
 Result<GifLoad> LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget = kImportBudget,
                         const Progress& progress = {});

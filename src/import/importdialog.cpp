@@ -253,11 +253,11 @@ namespace {
 
 // The part `cut` of `picture`: a copy when it fits beside the picture within the budget, so that
 // the rest is let go; otherwise a view into the picture's own pixels, which keeps them.
-QImage cutOut(const QImage& picture, QRect cut, std::int64_t held, std::int64_t budget, bool& copied) {
+QImage cutOut(const QImage& picture, QRect cut, std::int64_t held, std::int64_t budget, bool& lent) {
     const std::int64_t copyBytes = std::int64_t(cut.height()) *
                                    ((std::int64_t(cut.width()) * picture.depth() / 8 + 3) & ~3);
-    copied = held + copyBytes <= budget;
-    if (copied) return picture.copy(cut);
+    lent = held + copyBytes > budget;
+    if (!lent) return picture.copy(cut);
     auto* keep = new QImage(picture);
     const uchar* first = keep->constBits() + cut.top() * keep->bytesPerLine() + cut.left() * (keep->depth() / 8);
     return QImage(
@@ -266,6 +266,10 @@ QImage cutOut(const QImage& picture, QRect cut, std::int64_t held, std::int64_t 
 }
 
 }  // namespace
+
+QImage ImportDialog::cutSource(const QRect& cut, bool& lent) const {
+    return cutOut(source_, cut, heldBytes(), budget_, lent);
+}
 
 void ImportDialog::btnCropPictureClick() {
     stopPreview();
@@ -277,10 +281,10 @@ void ImportDialog::btnCropPictureClick() {
     } else {
         const BoxRect a = ImageImport->finishCrop();
         const QRect cut = QRect(a.Left, a.Top, a.width(), a.height()).intersected(source_.rect());
-        bool copied = false;
         const std::int64_t kept = sourceBytes_;
-        setSource(cutOut(source_, cut, heldBytes(), budget_, copied));
-        if (!copied) sourceBytes_ = kept;
+        bool lent = false;
+        setSource(cutSource(cut, lent));
+        if (lent) sourceBytes_ = kept;  // the pixels around the cut are still held
         cropCut(cut);
         MakeBestView();
         ConvertImportToDest();
@@ -342,6 +346,7 @@ void ImportDialog::showConverted(QImage dest) {
 // The conversion reads the clean source: the crop box is drawn over the view, never into
 // the picture.
 void ImportDialog::ConvertImportToDest() {
+    beforeSourceRead();
     if (const std::optional<ColorMode> mode = hooks_.colorMode())
         vorn::ConvertImportToDest(source_, dest_, sbBright->value(), cbDither->isChecked(), *mode, hooks_.colorMask());
     ImageDest->setPixmap(QPixmap::fromImage(dest_));

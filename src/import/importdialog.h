@@ -117,6 +117,12 @@ protected:
     virtual void stopPreview() {}
     // The crop toggle has cut `cut` out of the source picture.
     virtual void cropCut(const QRect& cut) { Q_UNUSED(cut); }
+    // The picture the crop toggle's cut leaves as the source: `cut` of the source, copied when
+    // the copy fits the budget beside what the dialog holds, else lent from the source's own
+    // pixels (`lent` true), which then stay held.
+    virtual QImage cutSource(const QRect& cut, bool& lent) const;
+    // Runs before the source picture's pixels are read for a conversion.
+    virtual void beforeSourceRead() {}
 
     // The source picture and its view (crop mode is left as it is).
     void setSource(QImage picture);

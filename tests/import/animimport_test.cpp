@@ -1,6 +1,8 @@
 #include "import/animimport.h"
 
 #include "image/imagetraits.h"
+#include "import/convert.h"
+#include "import/sourceview.h"
 #include "support/newimages.h"
 #include "gifmaker.h"
 #include "pictures.h"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -232,4 +235,138 @@ TEST(AnimImport, RefusalsLeaveTheImageAsItWas) {
         EXPECT_EQ(std::memcmp(&s->flashDual, &before->flashDual, sizeof(sflashDual)), 0) << c.name;
         EXPECT_EQ(std::memcmp(&s->flashcolor, &before->flashcolor, sizeof(sflashColor)), 0) << c.name;
     }
+}
+
+// ---- the steps the dialog runs off the window's thread ---------------------------------------
+
+namespace {
+
+// 40 x 24 with every pixel its own colour after each frame: noise frames of several sizes.
+std::unique_ptr<GifAnimation> noisy(int frames) {
+    std::mt19937 rng(17);
+    std::vector<TColor> colours(256);
+    for (TColor& c : colours) c = TColor(rng()) & 0xFFFFFF;
+    GifSpec spec{40, 24, colours, 3, {}};
+    for (int i = 0; i < frames; ++i) {
+        GifFrameSpec f = solidFrame((i * 5) % 30, (i * 3) % 14, 10 + (i * 7) % 30, 10 + (i * 3) % 14, 0);
+        for (std::uint8_t& px : f.pixels) px = std::uint8_t(rng());
+        f.transparent = i % 3 == 1 ? 40 : -1;
+        spec.frames.push_back(f);
+    }
+    return loaded(spec);
+}
+
+FrameViewSettings viewSettings(QRect crop, QSize view) {
+    FrameViewSettings s;
+    s.convert = settings(crop, QSize(24, 12));
+    s.convert.bright = 140;
+    s.convert.dither = true;
+    s.mode = kModeColor;
+    s.mask = {0x0000FF, 0x00FF00, true, true, false};
+    s.view = view;
+    return s;
+}
+
+}  // namespace
+
+// The frames drawn, the crop area lent and converted and the view made give what drawing, copying
+// the area and converting the copy give, for the strip (frames 0..i) and the preview (one frame).
+TEST(AnimFrameSteps, AFrameShownIsTheCopyingPathsPicture) {
+    auto gif = noisy(6), ref = noisy(6);
+    const QRect crop(3, 2, 33, 19);
+    struct Case {
+        int first, last;
+        QSize view;
+    } cases[] = {{0, 4, QSize(16, 9)}, {2, 2, QSize(99, 57)}, {5, 5, QSize(33, 19)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first * 10 + c.last);
+        const FrameViewSettings s = viewSettings(crop, c.view);
+        for (int watched : {0, 1}) {
+            const Progress progress = watched ? Progress([](std::int64_t, std::int64_t) { return true; }) : Progress();
+            const Result<FrameView> shown = showFrames(*gif, c.first, c.last, s, progress);
+            ASSERT_TRUE(shown) << shown.error().toStdString();
+            for (int i = c.first; i <= c.last; ++i) ref->drawFrame(i);
+            const QImage copy = ref->composition().copy(crop);
+            EXPECT_EQ(shown->source, copy);
+            EXPECT_EQ(shown->dest, ConvertImportToDest(copy, QSize(24, 12), 140, true, kModeColor, s.mask));
+            EXPECT_EQ(shown->view, scaledView(copy, c.view));
+            EXPECT_EQ(bool(shown->undo), bool(watched));
+        }
+    }
+}
+
+// Stopped at any of its reports, a step puts the composition back as it was and shows nothing;
+// one that ended hands back what puts it back.
+TEST(AnimFrameSteps, AStoppedStepLeavesTheCompositionAsItWas) {
+    auto gif = noisy(8);
+    gif->drawFrame(1);  // the load left frames 0..7 drawn, which the step draws again
+    const FrameViewSettings s = viewSettings(QRect(0, 0, 40, 24), QSize(20, 12));
+    const QImage before = gif->composition().copy();
+    std::size_t reports = 0;
+    const Result<FrameView> whole = showFrames(*gif, 0, 7, s, [&](std::int64_t, std::int64_t) {
+        ++reports;
+        return true;
+    });
+    ASSERT_TRUE(whole && whole->undo);
+    ASSERT_GE(reports, 8u);  // at least once a frame
+    ASSERT_NE(gif->composition(), before);
+    gif->putBack(*whole->undo);
+    EXPECT_EQ(gif->composition(), before);
+    for (std::size_t k = 0; k < reports; ++k) {
+        std::size_t calls = 0;
+        const Result<FrameView> stopped = showFrames(*gif, 0, 7, s,
+                                                     [&](std::int64_t, std::int64_t) { return ++calls <= k; });
+        EXPECT_FALSE(stopped) << k;
+        EXPECT_EQ(calls, k + 1) << k;
+        EXPECT_EQ(gif->composition(), before) << k;
+    }
+}
+
+// OK in two halves: the staged slot committed is what ImportAnimation writes, and a stop at any
+// report while staging leaves the composition as it was (the slot is not touched before the commit).
+TEST(AnimFrameSteps, StagingStopsWithTheCompositionAsItWasAndCommitsWhatAnImportWrites) {
+    const AnimRange range{8, 2, 7};
+    const AnimImportSettings st = settings(QRect(4, 3, 30, 18), QSize(30, 18));
+    auto expected = newImages(kModeDual);
+    auto gif = noisy(8), ref = noisy(8);
+
+    gif->drawFrame(0);
+    ref->drawFrame(0);  // as a load leaves them
+    ASSERT_TRUE(ImportAnimation(*ref, range, st, *expected, 2));
+    const QImage before = gif->composition().copy();
+    std::size_t reports = 0;
+    Result<StagedAnimation> staged = StageAnimation(*gif, range, st, kModeDual, expected->VornMask,
+                                                    [&](std::int64_t, std::int64_t) {
+                                                        ++reports;
+                                                        return true;
+                                                    });
+    ASSERT_TRUE(staged) << staged.error().toStdString();
+    ASSERT_NE(gif->composition(), before);
+    EXPECT_EQ(staged->mode(), kModeDual);
+    ASSERT_TRUE(staged->undo);
+    ASSERT_GE(reports, 6u);
+    auto s = newImages(kModeDual);
+    s->flashDual.anim[2].rate = expected->flashDual.anim[2].rate;
+    ASSERT_TRUE(CommitAnimation(*staged, *s, 2));
+    EXPECT_EQ(std::memcmp(&s->flashDual, &expected->flashDual, sizeof(sflashDual)), 0);
+    gif->putBack(*staged->undo);
+    EXPECT_EQ(gif->composition(), before);
+
+    for (std::size_t k = 0; k < reports; ++k) {
+        std::size_t calls = 0;
+        const Result<StagedAnimation> stopped = StageAnimation(
+            *gif, range, st, kModeDual, expected->VornMask, [&](std::int64_t, std::int64_t) { return ++calls <= k; });
+        EXPECT_FALSE(stopped) << k;
+        EXPECT_EQ(calls, k + 1) << k;
+        EXPECT_EQ(gif->composition(), before) << k;
+    }
+
+    // A staged slot goes only into the mode it was made for, and into a slot of that mode.
+    const auto untouched = std::make_unique<FlashState>(*s);
+    s->setColorMode(kModeColor);
+    EXPECT_FALSE(CommitAnimation(*staged, *s, 2));
+    s->setColorMode(kModeDual);
+    EXPECT_FALSE(CommitAnimation(*staged, *s, 15));
+    EXPECT_EQ(std::memcmp(&s->flashDual, &untouched->flashDual, sizeof(sflashDual)), 0);
+    EXPECT_EQ(std::memcmp(&s->flashcolor, &untouched->flashcolor, sizeof(sflashColor)), 0);
 }

@@ -280,3 +280,44 @@ TEST(Convert, DestinationInPlace) {
     EXPECT_EQ(pixelsOf(ConvertImportToDest(src, QSize(4, 4), 120, true, kModeColor, kDualMask)),
               pixelsOf(ConvertImportToDest(src, QSize(4, 4), 120, true, kModeColor, kDualMask)));
 }
+
+// The conversion of a large picture tells its progress band by band: the result is the one of the
+// conversion at once in every mode, and a stop at any report leaves the destination as it was.
+TEST(Convert, ProgressInBandsGivesTheSamePictureAndStopsWhenAsked) {
+    std::mt19937 rng(11);
+    const QImage src = randomPicture(rng, 2000, 1500);  // bands of a few megabytes: three reports
+    for (const ColorMode mode : kColorModes)
+        for (bool dither : {false, true}) {
+            SCOPED_TRACE(storedMode(mode) * 2 + int(dither));
+            const QImage atOnce = ConvertImportToDest(src, QSize(61, 29), 115, dither, mode, kDualMask);
+            QImage banded = makeBitmap(61, 29);
+            std::vector<std::int64_t> done;
+            ASSERT_TRUE(
+                ConvertImportToDest(src, banded, 115, dither, mode, kDualMask, [&](std::int64_t d, std::int64_t total) {
+                    EXPECT_EQ(total, 29);
+                    done.push_back(d);
+                    return true;
+                }));
+            EXPECT_EQ(banded, atOnce);
+            ASSERT_GE(done.size(), 3u);
+            EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+            EXPECT_EQ(done.back(), 29);
+            for (std::size_t k = 0; k < done.size(); ++k) {
+                QImage dest = uniform(61, 29, kRed);
+                std::size_t calls = 0;
+                EXPECT_FALSE(ConvertImportToDest(src, dest, 115, dither, mode, kDualMask,
+                                                 [&](std::int64_t, std::int64_t) { return ++calls <= k; }));
+                EXPECT_EQ(calls, k + 1);
+                EXPECT_EQ(dest, uniform(61, 29, kRed));
+            }
+        }
+    // A part of the destination, band by band, writes what the whole writes there.
+    const Resampling plan(src.size(), QSize(40, 30));
+    QImage whole = makeBitmap(40, 30), part = uniform(40, 30, kGreen);
+    plan.run(src, whole, whole.rect(), 90, false, 0xFFFFFF, false);
+    const QRect area(5, 3, 30, 25);
+    EXPECT_TRUE(plan.run(src, part, area, 90, false, 0xFFFFFF, false, [](std::int64_t, std::int64_t) { return true; }));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(getPixel(part, x, y), area.contains(x, y) ? getPixel(whole, x, y) : kGreen) << x << "," << y;
+}

@@ -7,6 +7,7 @@
 #include "editors/slotcodec.h"
 #include "image/imagetraits.h"
 #include "import/convert.h"
+#include "import/cropbox.h"
 #include "import/cropview.h"
 #include "support/controls.h"
 #include "support/filebytes.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -699,4 +701,227 @@ TEST_F(FormImportAnimTest, ACancelledLoadLeavesTheDialogAndTheSlotAsTheyWere) {
     settings.size = QSize(64, 32);
     ASSERT_TRUE(ImportAnimation(*ref, AnimRange{4, 2, 3}, settings, *expected, 1));
     EXPECT_EQ(std::memcmp(&state->flashcolor, &expected->flashcolor, sizeof(sflashColor)), 0);
+}
+
+// ---- large screens: work off the window's thread ----------------------------------------------
+
+namespace {
+
+// A screen of w x h pixels on index 0, and `frames` 12 x 12 blocks of their own index, each a
+// little further right and down over the one before, so that the order of draws shows; the file
+// stays a few hundred bytes whatever the screen.
+Bytes blocks(int w, int h, int frames) {
+    GifSpec spec{w, h, distinctPalette(), 0, {}};
+    for (int i = 0; i < frames; ++i)
+        spec.frames.push_back(solidFrame(100 + 3 * i, 80 + 2 * i, 12, 12, std::uint8_t(i + 1)));
+    return makeGif(spec);
+}
+
+// What a view of the same size makes of the same picture by itself.
+QImage viewOf(const CropView& view, const QImage& picture) {
+    CropView fresh;
+    fresh.resize(view.size());
+    fresh.setPicture(picture);
+    return fresh.rendered();
+}
+
+}  // namespace
+
+// On a crop area of more than a few megabytes a preview step runs in the background: a tick that
+// comes while it runs is skipped (the frame is not lost, it comes next), and the step's frame is
+// shown as the window's thread would have made it.
+TEST_F(FormImportAnimTest, APreviewStepOnALargeScreenRunsInTheBackgroundAndATickMeanwhileIsSkipped) {
+    const Bytes bytes = blocks(1400, 1100, 4);  // 4.6 MB of screen
+    show(0, [&](TFormImportAnim& f) {
+        load(file(QStringLiteral("large.gif"), bytes));
+        ASSERT_NE(f.gif(), nullptr);
+        EXPECT_EQ(f.ImageImport->rendered(), viewOf(*f.ImageImport, f.source()));
+        setRange(2, 4);
+        auto ref = reference(bytes);
+        ref->drawFrame(0);  // the load shows frame 0 over all four
+        HeldWork hold;
+        f.btnPlay->click();
+        f.TimerTimer();  // frame 2 (index 1)
+        EXPECT_TRUE(f.previewRunning());
+        EXPECT_EQ(f.klatka, 2);
+        f.TimerTimer();  // skipped
+        EXPECT_EQ(f.klatka, 2);
+        hold.release();
+        f.finishPreviewStep();
+        EXPECT_FALSE(f.previewRunning());
+        ref->drawFrame(1);
+        EXPECT_EQ(f.source(), ref->composition());
+        EXPECT_EQ(f.destination(), expectedDest(f.source()));
+        EXPECT_EQ(f.ImageImport->rendered(), viewOf(*f.ImageImport, f.source()));
+        f.TimerTimer();  // the frame the skipped tick did not show
+        EXPECT_EQ(f.klatka, 3);
+        hold.release();
+        f.finishPreviewStep();
+        ref->drawFrame(2);
+        EXPECT_EQ(f.source(), ref->composition());
+        f.btnStop->click();
+    });
+}
+
+// What a step costs is its crop area and its frame: a whole-screen frame of a large screen is drawn
+// in the background also when the crop is small, a small frame over a small crop at once.
+TEST_F(FormImportAnimTest, APreviewStepDrawingALargeFrameRunsInTheBackgroundWhateverTheCrop) {
+    GifSpec spec{1400, 1100, distinctPalette(), 0, {}};
+    spec.frames = {solidFrame(0, 0, 1400, 1100, 1), solidFrame(20, 20, 10, 10, 2), solidFrame(0, 0, 1400, 1100, 3)};
+    const Bytes bytes = makeGif(spec);
+    load(file(QStringLiteral("frames.gif"), bytes));
+    ASSERT_NE(form->gif(), nullptr);
+    // Crop to the top-left corner: the right and bottom handles dragged most of the way in.
+    form->btnCropPicture->click();
+    CropBox& box = form->ImageImport->crop();
+    const auto dragHandle = [&](const BoxRect& handle, QPoint by) {
+        const QPoint at((handle.Left + handle.Right) / 2, (handle.Top + handle.Bottom) / 2);
+        box.move(at.x(), at.y(), false);
+        box.press(at.x(), at.y(), true);
+        box.move(at.x() + by.x(), at.y() + by.y(), true);
+        box.release();
+    };
+    dragHandle(box.box().SpriteRight, {-1300, 0});
+    dragHandle(box.box().SpriteBottom, {0, -1000});
+    form->btnCropPicture->click();
+    ASSERT_EQ(form->cropArea(), QRect(4, 4, 92, 92));
+
+    const auto ref = reference(bytes);
+    ref->drawFrame(0);
+    form->btnPlay->click();
+    for (int frame : {0, 1, 2}) {
+        SCOPED_TRACE(frame);
+        form->TimerTimer();
+        EXPECT_EQ(form->previewRunning(), frame != 1);
+        form->finishPreviewStep();
+        ref->drawFrame(frame);
+        EXPECT_EQ(form->source(), ref->composition().copy(4, 4, 92, 92));
+    }
+    form->btnStop->click();
+}
+
+// Stop takes effect at once: the step running is dropped, and whether it ends before or after it
+// has drawn, the dialog and the composition stay as the last frame shown left them.
+TEST_F(FormImportAnimTest, StopDropsTheRunningStep) {
+    load(file(QStringLiteral("large.gif"), blocks(1400, 1100, 4)));
+    ASSERT_NE(form->gif(), nullptr);
+    form->sgFramesAnimSelectCell(1);
+    for (bool releasedFirst : {false, true}) {
+        SCOPED_TRACE(releasedFirst);
+        const Shown before = shown();
+        const QImage composition = form->gif()->composition().copy();
+        HeldWork hold;
+        form->btnPlay->click();
+        form->TimerTimer();
+        ASSERT_TRUE(form->previewRunning());
+        if (releasedFirst) hold.release();
+        form->btnStop->click();
+        EXPECT_FALSE(form->Timer->isActive());
+        hold.release();
+        form->finishPreviewStep();
+        EXPECT_FALSE(form->previewRunning());
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(form->gif()->composition(), composition);
+    }
+}
+
+// OK runs as long work: Cancel leaves the slot byte for byte, and the dialog, as they were; OK
+// again writes what an import at once writes.
+TEST_F(FormImportAnimTest, ACancelledOkLeavesTheSlotAndTheDialogAsTheyWere) {
+    const Bytes bytes = patternFrames(6, 48, 24);
+    const QString path = file(QStringLiteral("six.gif"), bytes);
+    withActiveImage(*state, [](auto& img) {
+        img.anim[1].rate = 7;
+        std::memset(planesOf(img.anim[1])[0], 0xA5, kAnimPlaneBytes);  // an older animation
+    });
+    const auto before = std::make_unique<FlashState>(*state);
+    EXPECT_TRUE(show(1, [&](TFormImportAnim& f) {
+        load(path);
+        setRange(2, 5);
+        f.sgFramesAnimSelectCell(2);
+        const Shown shownBefore = shown();
+        const QImage composition = f.gif()->composition().copy();
+        {
+            HeldWork hold;
+            hold.onDialog([](QProgressDialog& d) {
+                EXPECT_EQ(d.labelText(), QStringLiteral("Importing frames 2 to 5..."));
+                HeldWork::pressCancel(d);
+            });
+            f.btnOK->click();
+            EXPECT_EQ(hold.dialogs, 1);
+        }
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(std::memcmp(&state->flashcolor, &before->flashcolor, sizeof(sflashColor)), 0);
+        EXPECT_EQ(shown(), shownBefore);
+        EXPECT_EQ(f.gif()->composition(), composition);
+        f.btnOK->click();
+    }));
+    const auto ref = reference(bytes);
+    ref->sumaFrameArea(3, QRect(0, 0, 48, 24));  // the strip's selection before OK
+    AnimImportSettings settings;
+    settings.crop = QRect(0, 0, 48, 24);
+    settings.size = QSize(64, 32);
+    ASSERT_TRUE(ImportAnimation(*ref, AnimRange{6, 2, 5}, settings, *before, 1));
+    EXPECT_EQ(std::memcmp(&state->flashcolor, &before->flashcolor, sizeof(sflashColor)), 0);
+}
+
+// A strip selection runs as long work too: Cancel leaves the dialog and the composition as they were.
+TEST_F(FormImportAnimTest, ACancelledStripSelectionChangesNothing) {
+    load(file(QStringLiteral("six.gif"), patternFrames(6, 48, 24)));
+    form->sgFramesAnimSelectCell(4);
+    const Shown before = shown();
+    const QImage composition = form->gif()->composition().copy();
+    HeldWork hold;
+    hold.onDialog([](QProgressDialog& d) {
+        EXPECT_EQ(d.labelText(), QStringLiteral("Showing frame 2..."));
+        HeldWork::pressCancel(d);
+    });
+    form->sgFramesAnimSelectCell(1);
+    EXPECT_EQ(hold.dialogs, 1);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(form->gif()->composition(), composition);
+}
+
+// A second GIF loads while the first stays, counted against the budget, when both fit in it; when
+// they do not, the first is let go before the load, and a cancelled load then leaves no GIF.
+TEST_F(FormImportAnimTest, ASecondGifLoadsBesideTheFirstOnlyWhenBothFitTheBudget) {
+    const Bytes first = blocks(1000, 800, 3);  // 2.4 MB of screen
+    const QString small = file(QStringLiteral("small.gif"), first);
+    struct Case {
+        const char* name;
+        int side;  // of the second GIF's screen, stated in its header
+        bool keepsFirst;
+    } cases[] = {
+        {"8192.gif", 8192, true},   // 384 MB as the load counts it, with the first's 2.4 MB
+        {"9440.gif", 9440, false},  // 510 MB: no room for the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(small);
+        const GifAnimation* gif = form->gif();
+        ASSERT_NE(gif, nullptr);
+        const Shown before = shown();
+        {
+            HeldWork hold;
+            hold.onDialog([&](QProgressDialog& d) {
+                // What the dialog holds while the second GIF loads.
+                EXPECT_EQ(form->gif(), c.keepsFirst ? gif : nullptr);
+                EXPECT_EQ(form->source() == makeBitmap(64, 32), !c.keepsFirst);
+                HeldWork::pressCancel(d);
+            });
+            load(file(QString::fromLatin1(c.name), withScreen(solidFrames(3), c.side, c.side)));
+            EXPECT_EQ(hold.dialogs, 1);
+        }
+        EXPECT_TRUE(prompts.errors.isEmpty());
+        if (c.keepsFirst) {
+            EXPECT_EQ(form->gif(), gif);
+            EXPECT_EQ(shown(), before);
+        } else {
+            EXPECT_EQ(form->gif(), nullptr);
+            EXPECT_EQ(form->source(), makeBitmap(64, 32));
+            EXPECT_EQ(form->sgFramesAnim->columnCount(), 1);
+            EXPECT_EQ(form->range().koniec, 1);
+            EXPECT_EQ(str(form->LName->text()), "Try to load picture to import");
+        }
+    }
 }

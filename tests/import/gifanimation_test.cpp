@@ -1,6 +1,7 @@
 #include "import/gifanimation.h"
 
 #include "import/convert.h"
+#include "import/sourceview.h"
 #include "support/filebytes.h"
 #include "gifmaker.h"
 #include "pictures.h"
@@ -21,6 +22,7 @@ constexpr TColor kBlue = 0xFF0000;
 // Indices of the test palette.
 constexpr std::uint8_t iBlack = 0, iRed = 1, iGreen = 2, iBlue = 3;
 const std::vector<TColor> kPalette{kBlack, kRed, kGreen, kBlue};
+constexpr tVornMask kDual{0x0000FF, 0x00FF00, true, true, false};
 
 Result<GifLoad> load(const Bytes& gif) { return LoadGIF(std::span<const std::uint8_t>(gif)); }
 
@@ -262,11 +264,12 @@ TEST(GifLoad, ReadsFromAFileAsFromMemory) {
 
 TEST(GifLoad, TellsHowFarItHasComeAndStopsBetweenBlocksWhenAsked) {
     const Bytes bytes = makeGif(layeredSpec());
-    const auto size = std::int64_t(bytes.size());
+    // The file's bytes, then the 6 x 3 screen's filled and reduced for the first thumbnail.
+    const auto size = std::int64_t(bytes.size()), whole = size + 2 * 3 * 6 * 3;
     std::vector<std::int64_t> done;
     bool totals = true;
     auto r = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget, [&](std::int64_t d, std::int64_t total) {
-        totals = totals && total == size;
+        totals = totals && total == whole;
         done.push_back(d);
         return true;
     });
@@ -277,7 +280,7 @@ TEST(GifLoad, TellsHowFarItHasComeAndStopsBetweenBlocksWhenAsked) {
     EXPECT_TRUE(totals);
     EXPECT_GE(done.size(), 3u);  // at least once a frame
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
-    EXPECT_LE(done.back(), size);
+    EXPECT_EQ(done.back(), whole);
 
     // Stopped at each report in turn: refused, and not a block read after it.
     for (std::size_t k = 0; k < done.size(); ++k) {
@@ -288,6 +291,196 @@ TEST(GifLoad, TellsHowFarItHasComeAndStopsBetweenBlocksWhenAsked) {
         EXPECT_EQ(stopped.error(), QStringLiteral("the load was cancelled")) << k;
         EXPECT_EQ(calls, k + 1) << k;
     }
+}
+
+// A screen of several megabytes is filled in stripes and reduced for the first thumbnail in bands,
+// with a report after each, and every frame reports: the bar moves all along a large screen's load.
+TEST(GifLoad, ReportsWhileTheScreenIsFilledAndReducedAndForEveryFrame) {
+    constexpr int kSide = 2400;  // 17 MB of screen: five stripes of 4 MB, a reduction of as many bands
+    GifSpec spec{kSide, kSide, kPalette, iGreen, {}};
+    for (int i = 0; i < 6; ++i) spec.frames.push_back(solidFrame(100 * i, 7 * i, 3, 2, std::uint8_t(i % 4)));
+    const Bytes bytes = makeGif(spec);
+    const std::int64_t screen = 3 * std::int64_t(kSide) * kSide, size = std::int64_t(bytes.size());
+    struct Report {
+        std::int64_t done, total;
+    };
+    std::vector<Report> reports;
+    const Result<GifLoad> r = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget,
+                                      [&](std::int64_t d, std::int64_t t) {
+                                          reports.push_back({d, t});
+                                          return true;
+                                      });
+    ASSERT_TRUE(r) << r.error().toStdString();
+    ASSERT_FALSE(reports.empty());
+    for (const Report& p : reports) EXPECT_EQ(p.total, size + 2 * screen);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end(),
+                               [](const Report& a, const Report& b) { return a.done < b.done; }));
+    // Where the reports fall: while the screen is filled (up to the header's bytes and one
+    // screen), while it is reduced (up to two screens), and after that once a record at least.
+    const auto count = [&](std::int64_t from, std::int64_t to) {
+        return std::count_if(reports.begin(), reports.end(),
+                             [&](const Report& p) { return p.done > from && p.done <= to; });
+    };
+    const std::int64_t header = 13 + 3 * 4;
+    EXPECT_GE(count(header, header + screen), 5);
+    EXPECT_GE(count(header + screen, header + 2 * screen - 1), 3);
+    EXPECT_GE(count(2 * screen, size + 2 * screen), 6);
+    EXPECT_EQ(reports.back().done, size + 2 * screen);
+    // A stop while the screen is filled refuses the GIF there.
+    int calls = 0;
+    const Result<GifLoad> stopped = LoadGIF(std::span<const std::uint8_t>(bytes), kImportBudget,
+                                            [&](std::int64_t, std::int64_t) { return ++calls < 2; });
+    EXPECT_EQ(stopped.error(), QStringLiteral("the load was cancelled"));
+    EXPECT_EQ(calls, 2);
+}
+
+// The file is read in blocks of 64 KB: a GIF several blocks long, whose records and sub-blocks
+// straddle the blocks' ends, loads as from memory, and so does every cut of it.
+TEST(GifLoad, AFileReadInBlocksGivesWhatMemoryGives) {
+    std::mt19937 rng(99);
+    std::vector<TColor> colours(256);
+    for (TColor& c : colours) c = TColor(rng()) & 0xFFFFFF;
+    GifSpec spec{300, 200, colours, 5, {}};
+    for (int i = 0; i < 9; ++i) {
+        GifFrameSpec f = solidFrame(i * 7, i * 3, 250, 190, 0);
+        for (std::uint8_t& px : f.pixels) px = std::uint8_t(rng());  // noise: about 50 KB a frame
+        f.transparent = i % 2 ? 17 : -1;
+        f.interlace = i == 4;
+        spec.frames.push_back(f);
+    }
+    const Bytes bytes = makeGif(spec);
+    ASSERT_GT(bytes.size(), std::size_t(6) << 16);
+    QTemporaryDir dir;
+    for (std::size_t length : {bytes.size(), std::size_t(3) << 16, (std::size_t(3) << 16) + 1, bytes.size() - 5}) {
+        SCOPED_TRACE(length);
+        const Bytes part(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
+        const QString path = dir.filePath(QStringLiteral("blocks.gif"));
+        ASSERT_TRUE(writeAll(path, part));
+        const Result<GifLoad> fromFile = LoadGIF(path), fromMemory = load(part);
+        ASSERT_EQ(bool(fromFile), bool(fromMemory));
+        ASSERT_TRUE(fromFile) << fromFile.error().toStdString();
+        EXPECT_EQ(fromFile->notice, fromMemory->notice);
+        ASSERT_EQ(fromFile->gif->frameCount(), fromMemory->gif->frameCount());
+        for (int i = 0; i < fromFile->gif->frameCount(); ++i)
+            EXPECT_EQ(fromFile->gif->thumbnail(i), fromMemory->gif->thumbnail(i)) << i;
+        EXPECT_EQ(fromFile->gif->composition(), fromMemory->gif->composition());
+    }
+}
+
+TEST(GifLoad, TheScreenSizeIsReadFromTheHeaderAlone) {
+    QTemporaryDir dir;
+    const Bytes good = withScreen(makeGif(layeredSpec()), 9440, 300);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        QSize screen;  // empty: refused
+    } cases[] = {
+        {"a GIF", good, {9440, 300}},
+        {"only its header", Bytes(good.begin(), good.begin() + 10), {9440, 300}},
+        {"a header cut short", Bytes(good.begin(), good.begin() + 9), {}},
+        {"not a GIF", Bytes{'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(writeAll(path, c.bytes));
+        const Result<QSize> screen = gifScreenSize(path);
+        EXPECT_EQ(screen ? *screen : QSize(), c.screen) << c.name;
+    }
+    EXPECT_FALSE(gifScreenSize(dir.filePath(QStringLiteral("none.gif"))));
+}
+
+// ---- the composition lent, and draws undone ------------------------------------------------
+
+// A picture of every pixel's own colour after frames of noise, over a screen 25 wide (its rows
+// padded: 25 x 3 bytes is no multiple of 4) or 24 (not padded).
+std::unique_ptr<GifAnimation> noisyScreen(int width = 25, int frames = 3) {
+    std::mt19937 rng(5);
+    std::vector<TColor> colours(256);
+    for (TColor& c : colours) c = TColor(rng()) & 0xFFFFFF;
+    GifSpec spec{width, 17, colours, 0, {}};
+    for (int i = 0; i < frames; ++i) {
+        GifFrameSpec f = solidFrame(i * 4, i * 2, 20 - 3 * i, 15 - i, 0);
+        for (std::uint8_t& px : f.pixels) px = std::uint8_t(rng());
+        f.transparent = i == 2 ? 9 : -1;
+        spec.frames.push_back(f);
+    }
+    Result<GifLoad> r = load(makeGif(spec));
+    EXPECT_TRUE(r) << r.error().toStdString();
+    return r ? std::move(r->gif) : nullptr;
+}
+
+// A lent area reads as a copy of the same area reads: compared, copied, written to (which copies
+// it first), converted, reduced and enlarged, wherever it starts (odd offsets in the rows
+// included, and the screen's last row, which a copy reads a whole row's worth from).
+TEST(GifComposition, ALentAreaReadsAsACopyOfIt) {
+    for (const int width : {25, 24}) {
+        const auto gif = noisyScreen(width);
+        ASSERT_TRUE(gif);
+        const QImage whole = gif->composition().copy();
+        for (const QRect area :
+             {QRect(0, 0, width, 17), QRect(3, 1, 19, 13), QRect(1, 5, width - 1, 12), QRect(width - 1, 16, 1, 1)}) {
+            SCOPED_TRACE(width * 10000 + area.x() * 100 + area.y());
+            const QImage lent = gif->compositionArea(area), copy = whole.copy(area);
+            ASSERT_EQ(lent.size(), area.size());
+            EXPECT_EQ(lent, copy);
+            EXPECT_EQ(lent.copy(), copy);
+            EXPECT_EQ(pixelsOf(lent), pixelsOf(copy));
+            QImage written = lent;
+            setPixel(written, 0, 0, kRed);
+            EXPECT_EQ(gif->compositionArea(area), copy);  // the write went to a copy of its own
+            for (const QSize to : {QSize(8, 8), QSize(64, 32)}) {
+                EXPECT_EQ(ConvertImportToDest(lent, to, 130, true, kModeColor, kDual),
+                          ConvertImportToDest(copy, to, 130, true, kModeColor, kDual));
+                EXPECT_EQ(scaledView(lent, to), scaledView(copy, to));
+            }
+        }
+        // Outside the screen: the part on it, or nothing.
+        EXPECT_EQ(gif->compositionArea(QRect(20, 10, 30, 30)).size(), QSize(width - 20, 7));
+        EXPECT_TRUE(gif->compositionArea(QRect(width, 0, 4, 4)).isNull());
+    }
+}
+
+// A lent area shows every later draw, and keeps what it reads alive after the animation is gone.
+TEST(GifComposition, ALentAreaFollowsTheDrawsAndOutlivesTheAnimation) {
+    auto gif = noisyScreen();
+    ASSERT_TRUE(gif);
+    const QRect area(2, 2, 20, 12);
+    const QImage lent = gif->compositionArea(area);
+    const QImage snapshot = gif->fullFrameArea(0, area);  // a copy of its own, frame 0 drawn
+    EXPECT_EQ(lent, snapshot);
+    gif->drawFrame(1);
+    EXPECT_NE(lent, snapshot);
+    EXPECT_EQ(lent, gif->composition().copy(area));
+    const QImage kept = lent.copy();
+    gif.reset();
+    EXPECT_EQ(lent, kept);
+}
+
+// Draws undone give back the composition to the byte, over overlapping frames and frames at the
+// edges, and what is kept is the frames' region, not the sum of their sizes.
+TEST(GifComposition, WhatTheDrawsCoverIsPutBackExactly) {
+    GifSpec spec{40, 20, kPalette, iBlack, {}};
+    spec.frames = {solidFrame(0, 0, 40, 20, iRed), solidFrame(10, 5, 20, 10, iGreen),  // 200 pixels
+                   solidFrame(15, 8, 20, 10, iBlue),    // overlaps it: 200 more, 15 x 7 of them shared
+                   solidFrame(35, 15, 10, 10, iGreen),  // over the corner: 25 on the screen
+                   solidFrame(0, 0, 0, 4, iBlue)};      // empty
+    Result<GifLoad> r = load(makeGif(spec));
+    ASSERT_TRUE(r);
+    GifAnimation& gif = *r->gif;
+    gif.drawFrame(0);
+    gif.drawFrame(3);
+    const QImage before = gif.composition().copy();
+    std::optional<DrawUndo> undo = gif.keepUnder(1, 4);
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->bytes(), std::size_t(3 * (200 + 200 - 105 + 25)));
+    for (int i = 4; i >= 1; --i) gif.drawFrame(i);
+    ASSERT_NE(gif.composition(), before);
+    gif.putBack(*undo);
+    EXPECT_EQ(gif.composition(), before);
+    EXPECT_EQ(gif.drawBytes(1, 4), std::int64_t(3 * (200 + 200 + 25)));
+    // Nothing to draw, nothing kept.
+    EXPECT_TRUE(gif.keepUnder(4, 4)->empty());
+    EXPECT_TRUE(gif.keepUnder(3, 1)->empty());
 }
 
 // ---- bad input ----------------------------------------------------------------------------
