@@ -87,9 +87,14 @@ void TFormImport::btnImportPictureClick() {
     const PictureExt ext = pictureExtOf(extensionOf(path));
     std::optional<Result<Prepared>> load;
     if (ext != PictureExt::None) {
-        // The picture shown stays until the new one is there, so both count against the budget.
-        const std::int64_t held = heldBytes() + besideThePicture(gbImageImport->size(), kDesign.maxSize);
+        // The picture shown stays until the new one is there, counted against the budget, when
+        // both fit in it; else it goes first, and a load that fails or is cancelled leaves the
+        // dialog as it opened.
+        const std::int64_t beside = besideThePicture(gbImageImport->size(), kDesign.maxSize);
         const std::int64_t budget = importBudget();
+        const std::optional<std::int64_t> need = pictureFileNeed(path);
+        if (need && heldBytes() + beside + *need > budget && *need + beside <= budget) letGoOfPicture();
+        const std::int64_t held = heldBytes() + beside;
         const QSize box = gbImageImport->size();
         const Conversion conversion = this->conversion();
         load = runLongWork(this, QStringLiteral("Loading picture \"%1\"...").arg(QFileInfo(path).fileName()),
@@ -127,6 +132,14 @@ void TFormImport::btnImportPictureClick() {
     showDimensions(source_.width(), source_.height());
     showFileSize();
     if (!warning.isEmpty()) prompts_.report(QStringLiteral("Picture \"%1\" is incomplete: %2.").arg(fullname, warning));
+}
+
+void TFormImport::letGoOfPicture() {
+    setSource(makeBitmap(kOpeningSource.width(), kOpeningSource.height()));
+    MakeBestView();
+    ConvertImportToDest();
+    InitCropPicture();
+    showOpeningLabels();
 }
 
 void TFormImport::showDimensions(int width, int height) {

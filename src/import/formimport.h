@@ -29,6 +29,10 @@ public:
 
 protected:
     void showDimensions(int width, int height) override;
+
+private:
+    // The picture shown gives way to the opening's black one, to make room for a large load.
+    void letGoOfPicture();
 };
 
 }  // namespace vorn

@@ -193,14 +193,18 @@ void ImportDialog::prepareOpening(QSize bars, QSize source) {
     MakeBestView();
     ImageDestRefresh();
     InitCropPicture();
-    LName->setText(QStringLiteral("Try to load picture to import"));
-    LFormat->setText(kFormatOpening);
-    LDim->clear();
-    LSize->clear();
+    showOpeningLabels();
     sbBright->setValue(100);
     lLogoY->setText(QStringLiteral("%1 pix").arg(sbHeight->value()));
     lLogoX->setText(QStringLiteral("%1 pix").arg(sbWidth->value()));
     lBright->setText(QStringLiteral("%1%").arg(sbBright->value()));
+}
+
+void ImportDialog::showOpeningLabels() {
+    LName->setText(QStringLiteral("Try to load picture to import"));
+    LFormat->setText(kFormatOpening);
+    LDim->clear();
+    LSize->clear();
 }
 
 void ImportDialog::execCentred() {

@@ -149,6 +149,8 @@ protected:
     // black source of `source` size, the view fitted, the destination converted, crop mode
     // off, the labels' opening texts, brightness 100 %.
     void prepareOpening(QSize bars, QSize source);
+    // The four labels as every opening shows them.
+    void showOpeningLabels();
     // Shows the dialog modally, centred on the screen.
     void execCentred();
     // The open dialog, in the last chosen file's folder: the chosen path, empty when cancelled.

@@ -293,6 +293,46 @@ PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
     return {sizeOf(w, h), quarterTurn ? std::max(decoding, 8 * pixelsOf(w, h)) : decoding};
 }
 
+// Whether a JPEG's EXIF orientation turns it by a quarter (5 to 8), read without a decoder for an
+// estimate before a load; the load itself asks the decoder.
+bool exifQuarterTurn(Bytes b) {
+    const qsizetype n = b.size();
+    for (qsizetype i = 2; i + 4 <= n;) {
+        if (at(b, i) != 0xFF) return false;
+        const std::uint8_t m = at(b, i + 1);
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (m == 0xDA || m == 0xD9) return false;
+        const qsizetype len = be16(b, i + 2), body = i + 4, end = std::min(n, i + 2 + len);
+        if (m == 0xE1 && end - body >= 14 && std::memcmp(b.data() + body, "Exif\0\0", 6) == 0) {
+            const qsizetype tiff = body + 6;
+            const bool little = at(b, tiff) == 'I';
+            const auto u16 = [&](qsizetype k) { return little ? le16(b, k) : be16(b, k); };
+            const auto u32 = [&](qsizetype k) { return little ? le32(b, k) : be32(b, k); };
+            const qsizetype ifd = tiff + qsizetype(u32(tiff + 4));
+            if (ifd + 2 > end) return false;
+            const int count = u16(ifd);
+            for (int e = 0; e < count; ++e) {
+                const qsizetype entry = ifd + 2 + 12 * qsizetype(e);
+                if (entry + 12 > end) return false;
+                if (u16(entry) == 0x0112) {
+                    const int o = u16(entry + 8);
+                    return o >= 5 && o <= 8;
+                }
+            }
+            return false;
+        }
+        i += 2 + len;
+    }
+    return false;
+}
+
 // BMP: up to 8 bits a pixel decode at 1 byte a pixel, the others at 4.
 PictureNeed bmpNeed(Bytes b) {
     const BmpHeader h = bmpHeader(b);
@@ -547,6 +587,17 @@ bool pictureComplete(PictureFormat format, QByteArrayView bytes) {
 }
 
 PictureNeed pictureNeed(QByteArrayView bytes) { return needOf(sniffPictureFormat(bytes), bytes); }
+
+std::optional<std::int64_t> pictureFileNeed(const QString& path) {
+    const Result<FileRead> head = readRegularFile(path, std::size_t(kPictureProbeBytes), Longer::Cut);
+    if (!head) return std::nullopt;
+    const Bytes bytes(head->bytes);
+    const PictureFormat format = sniffPictureFormat(bytes);
+    const PictureNeed need = format == PictureFormat::Jpeg ? jpegNeed(bytes, exifQuarterTurn(bytes))
+                                                           : needOf(format, bytes);
+    if (!need.size.isValid() || need.bytes <= 0) return std::nullopt;
+    return head->size + need.bytes;
+}
 
 Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t total, const Progress& progress,
                                   std::int64_t held) {

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace vorn {
 
@@ -39,6 +40,11 @@ struct PictureNeed {
     std::int64_t bytes = 0;  // 0 when the size is unknown
 };
 PictureNeed pictureNeed(QByteArrayView bytes);
+// What loading the regular file at `path` takes, bytes of the file and of its decoding, from the
+// header in its first bytes only (at most kPictureProbeBytes) and without a decoder, so cheap
+// enough to ask before a load. Nothing when the file or its first bytes cannot tell.
+constexpr std::int64_t kPictureProbeBytes = std::int64_t(256) << 10;
+std::optional<std::int64_t> pictureFileNeed(const QString& path);
 
 // A loaded picture. A failed load gives a reason to follow a file name ("the file is empty").
 struct PictureLoad {

@@ -570,37 +570,57 @@ TEST_F(FormImportTest, ACancelledLoadLeavesTheDialogAndTheCallersPictureAsTheyWe
     EXPECT_EQ(bmp, expectedResult);
 }
 
-TEST_F(FormImportTest, ThePictureShownCountsAgainstTheBudgetOfTheNextLoad) {
+TEST_F(FormImportTest, ThePictureShownStaysBesideTheNextLoadOrGivesWayToIt) {
     layOut();
-    // Each picture alone fits the budget; the second does not fit beside the first.
-    constexpr std::int64_t budget = std::int64_t(16) << 20;
-    form->setImportBudget(budget);
+    // Each 1500 x 1500 picture alone fits the budget; two do not fit together.
+    form->setImportBudget(std::int64_t(16) << 20);
     const QByteArray bytes = encoded(photo(1500, 1500), "jpeg");
     const QString first = file(QStringLiteral("first.jpg"), bytes), second = file(QStringLiteral("second.jpg"), bytes);
+    const QImage big = loadPictureFile(first).value().picture;
+
+    // Both fit: the picture shown stays while the next loads, and a cancelled load keeps it.
+    load(file(QStringLiteral("small.png"), encoded(pattern(), "png")));
+    const Loaded small = loaded(*form);
+    {
+        HeldWork hold;
+        hold.onDialog(HeldWork::pressCancel);
+        load(first);
+        EXPECT_EQ(hold.dialogs, 1);
+    }
+    EXPECT_EQ(loaded(*form), small);
+
+    // Two do not fit: the one shown gives way, and the next loads all the same.
     load(first);
-    ASSERT_TRUE(prompts.errors.isEmpty()) << str(prompts.errors.join(' '));
     EXPECT_GE(form->heldBytes(), 1500 * 1500 * 4);
+    load(second);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << str(prompts.errors.join(' '));
+    EXPECT_EQ(form->source(), big);
+    EXPECT_EQ(form->destination(), expected(big));
+    EXPECT_EQ(str(form->LName->text()), "second.jpg");
+
+    // Having given way, a cancelled load leaves the dialog as it opens, holding neither picture.
+    {
+        HeldWork hold;
+        hold.onDialog(HeldWork::pressCancel);
+        load(first);
+    }
+    EXPECT_EQ(form->source(), makeBitmap(128, 64));
+    EXPECT_LT(form->heldBytes(), 1 << 20);
+    EXPECT_EQ(str(form->LName->text()), "Try to load picture to import");
+    EXPECT_EQ(str(form->LFormat->text()), "Select by mouse a picture fragment to copy");
+    EXPECT_TRUE(form->LDim->text().isEmpty());
+
+    // Too large even alone: refused, and the picture shown stays as it was.
+    load(second);
     const QImage source = form->source(), dest = form->destination();
     const Labels before = labels();
-
-    load(second);
+    form->setImportBudget(std::int64_t(8) << 20);
+    load(first);
     ASSERT_EQ(prompts.errors.size(), 1);
-    const QString prefix = readErrorText(second, QStringLiteral("the picture is 1500 x 1500 pixels and would need "));
-    EXPECT_TRUE(prompts.errors[0].startsWith(prefix)) << str(prompts.errors[0]);
-    EXPECT_TRUE(prompts.errors[0].endsWith(" already held is more than the 16 MB an import may use"))
-        << str(prompts.errors[0]);
+    EXPECT_TRUE(prompts.errors[0].endsWith(" more than the 8 MB an import may use")) << str(prompts.errors[0]);
     EXPECT_EQ(form->source(), source);
     EXPECT_EQ(form->destination(), dest);
     EXPECT_EQ(labels(), before);
-
-    // Once the dialog holds its small opening picture again, the same file loads.
-    QImage bmp = makeBitmap(128, 64);
-    show(bmp, [&](TFormImport& f) {
-        load(second);
-        EXPECT_EQ(prompts.errors.size(), 1);
-        EXPECT_EQ(f.source().size(), QSize(1500, 1500));
-        f.btnCancel->click();
-    });
 }
 
 TEST_F(FormImportTest, ACutLetsGoOfTheRestUnlessACopyWouldNotFitBesideIt) {

@@ -1,6 +1,7 @@
 #include "import/picturefile.h"
 
 #include "image/bitmap.h"
+#include "support/filebytes.h"
 #include "support/hostilefiles.h"
 #include "picturebytes.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 using namespace vorn;
@@ -223,6 +225,54 @@ TEST(PictureFile, TheNeedCountsWhatEachDecoderAllocates) {
         EXPECT_EQ(need.size, QSize(64, 64)) << c.name;
         EXPECT_EQ(double(need.bytes) / (64 * 64), c.perPixel) << c.name;
     }
+}
+
+namespace {
+
+// withOrientation with the tag in little-endian byte order.
+QByteArray withLittleEndianOrientation(const QByteArray& jpeg, int orientation) {
+    const QByteArray tiff = QByteArray("II\x2A\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18) + char(orientation) +
+                            QByteArray(7, '\0');
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    const qsizetype len = app1.size() + 2;
+    return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + char(len >> 8) + char(len) + app1 + jpeg.mid(2);
+}
+
+}  // namespace
+
+// Asked before a load, from the file's first bytes without a decoder: what the load will count.
+TEST(PictureFile, AFilesNeedIsKnownFromItsFirstBytes) {
+    QTemporaryDir dir;
+    const QImage picture = photo(48, 40);
+    const QByteArray jpeg = encoded(picture, "jpeg");
+    std::vector<std::pair<QString, QByteArray>> cases{
+        {"png", encoded(picture, "png")},
+        {"progressive jpeg", progressiveJpeg(picture)},
+        {"bmp", encoded(picture, "bmp")},
+        {"gif", gifBytes(48, 40)},
+    };
+    for (int o = 1; o <= 8; ++o) {
+        cases.emplace_back(QStringLiteral("jpeg turned %1").arg(o), withOrientation(jpeg, o));
+        cases.emplace_back(QStringLiteral("jpeg turned %1, little-endian").arg(o),
+                           withLittleEndianOrientation(jpeg, o));
+    }
+    for (const auto& [name, bytes] : cases) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(writeAll(path, bytes));
+        const std::optional<std::int64_t> need = pictureFileNeed(path);
+        ASSERT_TRUE(need) << name.toStdString();
+        EXPECT_EQ(*need, bytes.size() + pictureNeed(bytes).bytes) << name.toStdString();
+    }
+    // A header that lies past the first bytes, or none at all, tells nothing.
+    const QByteArray comment = QByteArray("\xFF\xFE\xFF\xFF", 4) + QByteArray(0xFFFD, 'c');
+    QByteArray late = jpeg.left(2);
+    for (int k = 0; k < 5; ++k) late += comment;
+    const QString latePath = dir.filePath(QStringLiteral("late.jpg")), text = dir.filePath(QStringLiteral("text.png"));
+    ASSERT_TRUE(writeAll(latePath, late + jpeg.mid(2)));
+    ASSERT_TRUE(writeAll(text, QByteArray("not a picture")));
+    EXPECT_FALSE(pictureFileNeed(latePath));
+    EXPECT_FALSE(pictureFileNeed(text));
+    EXPECT_FALSE(pictureFileNeed(dir.filePath(QStringLiteral("missing.png"))));
 }
 
 namespace {
