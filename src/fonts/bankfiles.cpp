@@ -56,14 +56,18 @@ Result<BankFileEnd> BankFileCommands::SaveAllBanks() {
     });
 }
 
-Result<BankFileEnd> BankFileCommands::load(const char* filter, const char* ext, bool allBanks) {
-    if (edited() && !prompts_.confirm(kLoadQuestion)) return BankFileEnd::Declined;
+FileDialogSpec BankFileCommands::dialogSpec(const char* filter, const char* ext, const QString& proposedName) const {
     FileDialogSpec spec;
     spec.filter = QLatin1String(filter);
     spec.defaultExt = QLatin1String(ext);
-    spec.proposedName = dialogs_.openFontName;
+    spec.proposedName = proposedName;
     spec.startDir = dialogs_.startDir;
-    const QString path = prompts_.openFile(spec);
+    return spec;
+}
+
+Result<BankFileEnd> BankFileCommands::load(const char* filter, const char* ext, bool allBanks) {
+    if (edited() && !prompts_.confirm(kLoadQuestion)) return BankFileEnd::Declined;
+    const QString path = prompts_.openFile(dialogSpec(filter, ext, dialogs_.openFontName));
     if (path.isEmpty()) return BankFileEnd::Cancelled;
     dialogs_.openFontName = path;
     FlashState& image = hooks_.image();
@@ -80,12 +84,8 @@ Result<BankFileEnd> BankFileCommands::load(const char* filter, const char* ext, 
 
 Result<BankFileEnd> BankFileCommands::save(const char* filter, const char* ext, bool allBanks,
                                            const std::function<QString(const QString& path)>& report) {
-    FileDialogSpec spec;
+    FileDialogSpec spec = dialogSpec(filter, ext, dialogs_.saveFontName);
     spec.title = QStringLiteral("Save Font");
-    spec.filter = QLatin1String(filter);
-    spec.defaultExt = QLatin1String(ext);
-    spec.proposedName = dialogs_.saveFontName;
-    spec.startDir = dialogs_.startDir;
     const QString path = prompts_.saveFile(spec);
     if (path.isEmpty()) return BankFileEnd::Cancelled;
     dialogs_.saveFontName = path;

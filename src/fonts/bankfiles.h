@@ -53,6 +53,8 @@ public:
 private:
     int bank() const;
     bool& edited();
+    // The file dialog of a bank command, in the start folder, proposing `proposedName`.
+    FileDialogSpec dialogSpec(const char* filter, const char* ext, const QString& proposedName) const;
     Result<BankFileEnd> load(const char* filter, const char* ext, bool allBanks);
     Result<BankFileEnd> save(const char* filter, const char* ext, bool allBanks,
                              const std::function<QString(const QString& path)>& report);

@@ -247,17 +247,13 @@ PictureNeed pngNeed(Bytes b) {
     return {sizeOf(w, h), withRgbCopy(pixelsOf(w, h), bpp)};
 }
 
-// JPEG: what the decoder allocates (the picture at 4 bytes a pixel and, for a progressive or
-// multi-scan picture, every component's coefficients); a picture turned by a quarter is copied
-// once more after the decoder has let go of its coefficients.
-PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
+// The segments of a JPEG's header in order: `segment(marker, body, end)` with the segment's bytes
+// body..end (end cut to the bytes there are), until it returns false or the bytes run out.
+template <class Segment>
+void forEachJpegSegment(Bytes b, Segment&& segment) {
     const qsizetype n = b.size();
-    int sampling[kJpegMaxComponents] = {};
-    int components = 0;
-    std::int64_t w = 0, h = 0;
-    bool progressive = false, sof = false, multiScan = false;
     for (qsizetype i = 2; i + 4 <= n;) {
-        if (at(b, i) != 0xFF) break;
+        if (at(b, i) != 0xFF) return;
         const std::uint8_t m = at(b, i + 1);
         if (m == 0xFF) {
             ++i;
@@ -268,7 +264,21 @@ PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
             continue;
         }
         const qsizetype len = be16(b, i + 2);
-        const qsizetype body = i + 4;
+        if (!segment(m, i + 4, std::min(n, i + 2 + len))) return;
+        i += 2 + len;
+    }
+}
+
+// JPEG: what the decoder allocates (the picture at 4 bytes a pixel and, for a progressive or
+// multi-scan picture, every component's coefficients); a picture turned by a quarter is copied
+// once more after the decoder has let go of its coefficients.
+PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
+    const qsizetype n = b.size();
+    int sampling[kJpegMaxComponents] = {};
+    int components = 0;
+    std::int64_t w = 0, h = 0;
+    bool progressive = false, sof = false, multiScan = false;
+    forEachJpegSegment(b, [&](std::uint8_t m, qsizetype body, qsizetype) {
         const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
         if (frame && !sof && body + 6 <= n) {
             sof = true;
@@ -282,12 +292,10 @@ PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
             }
         } else if (m == 0xDA) {
             multiScan = body < n && sof && at(b, body) < components;
-            break;
-        } else if (m == 0xD9) {
-            break;
+            return false;
         }
-        i += 2 + len;
-    }
+        return m != 0xD9;
+    });
     if (!sof) return {};
     const std::int64_t decoding = jpegDecodeNeed(w, h, sampling, components, progressive || multiScan);
     return {sizeOf(w, h), quarterTurn ? std::max(decoding, 8 * pixelsOf(w, h)) : decoding};
@@ -296,41 +304,28 @@ PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
 // Whether a JPEG's EXIF orientation turns it by a quarter (5 to 8), read without a decoder for an
 // estimate before a load; the load itself asks the decoder.
 bool exifQuarterTurn(Bytes b) {
-    const qsizetype n = b.size();
-    for (qsizetype i = 2; i + 4 <= n;) {
-        if (at(b, i) != 0xFF) return false;
-        const std::uint8_t m = at(b, i + 1);
-        if (m == 0xFF) {
-            ++i;
-            continue;
-        }
-        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
-            i += 2;
-            continue;
-        }
+    bool turned = false;
+    forEachJpegSegment(b, [&](std::uint8_t m, qsizetype body, qsizetype end) {
         if (m == 0xDA || m == 0xD9) return false;
-        const qsizetype len = be16(b, i + 2), body = i + 4, end = std::min(n, i + 2 + len);
-        if (m == 0xE1 && end - body >= 14 && std::memcmp(b.data() + body, "Exif\0\0", 6) == 0) {
-            const qsizetype tiff = body + 6;
-            const bool little = at(b, tiff) == 'I';
-            const auto u16 = [&](qsizetype k) { return little ? le16(b, k) : be16(b, k); };
-            const auto u32 = [&](qsizetype k) { return little ? le32(b, k) : be32(b, k); };
-            const qsizetype ifd = tiff + qsizetype(u32(tiff + 4));
-            if (ifd + 2 > end) return false;
-            const int count = u16(ifd);
-            for (int e = 0; e < count; ++e) {
-                const qsizetype entry = ifd + 2 + 12 * qsizetype(e);
-                if (entry + 12 > end) return false;
-                if (u16(entry) == 0x0112) {
-                    const int o = u16(entry + 8);
-                    return o >= 5 && o <= 8;
-                }
+        if (m != 0xE1 || end - body < 14 || std::memcmp(b.data() + body, "Exif\0\0", 6) != 0) return true;
+        const qsizetype tiff = body + 6;
+        const bool little = at(b, tiff) == 'I';
+        const auto u16 = [&](qsizetype k) { return little ? le16(b, k) : be16(b, k); };
+        const auto u32 = [&](qsizetype k) { return little ? le32(b, k) : be32(b, k); };
+        const qsizetype ifd = tiff + qsizetype(u32(tiff + 4));
+        const int count = ifd + 2 <= end ? u16(ifd) : 0;
+        for (int e = 0; e < count; ++e) {
+            const qsizetype entry = ifd + 2 + 12 * qsizetype(e);
+            if (entry + 12 > end) break;
+            if (u16(entry) == 0x0112) {
+                const int o = u16(entry + 8);
+                turned = o >= 5 && o <= 8;
+                break;
             }
-            return false;
         }
-        i += 2 + len;
-    }
-    return false;
+        return false;
+    });
+    return turned;
 }
 
 // BMP: up to 8 bits a pixel decode at 1 byte a pixel, the others at 4.
