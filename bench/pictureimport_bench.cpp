@@ -316,9 +316,9 @@ static void BM_PictureDialogPeakMemory(benchmark::State& st) {
             OpenDialog d;
             const std::int64_t grew = bench::peakGrowth([&] {
                 d.load(path);
-                const QImage first = d.form.source();
+                const QSize first = d.form.source().size();  // not the picture: holding it would keep it
                 d.load(path);
-                secondShown = d.prompts.errors.isEmpty() && d.form.source().size() == first.size();
+                secondShown = d.prompts.errors.isEmpty() && d.form.source().size() == first;
             });
             measured = measured && grew >= 0;
             twice = std::max(twice, double(grew));
