@@ -162,10 +162,6 @@ bool readDirectly(QImage::Format f) {
 QImage resampled(const QImage& source, QSize size, int Bright, bool Gradacja, TColor Mask, bool BlackWhite,
                  const Progress& progress) {
     QImage w = makeBitmap(size.width(), size.height());
-    if (!progress) {
-        RGB2PICX(source, w, Bright, Gradacja, Mask, BlackWhite);
-        return w;
-    }
     if (source.isNull() || w.isNull()) return w;
     if (!Resampling(source.size(), size).run(source, w, w.rect(), Bright, Gradacja, Mask, BlackWhite, progress))
         return {};
@@ -249,6 +245,10 @@ void Resampling::run(const QImage& bmps, QImage& bmpd, QRect area, int Bright, b
 bool Resampling::run(const QImage& bmps, QImage& bmpd, QRect area, int Bright, bool Gradacja, TColor Mask,
                      bool BlackWhite, const Progress& progress) const {
     constexpr std::int64_t kBandBytes = std::int64_t(4) << 20;
+    if (!progress) {  // nobody to tell: one pass
+        run(bmps, bmpd, area, Bright, Gradacja, Mask, BlackWhite);
+        return true;
+    }
     area &= QRect(QPoint(0, 0), dest_);
     const std::int64_t rowBytes = 4 * std::int64_t(source_.width()) * std::max(ay_.size, 1);
     const int band = int(std::clamp<std::int64_t>(kBandBytes / std::max<std::int64_t>(rowBytes, 1), 1, dest_.height()));

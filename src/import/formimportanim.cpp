@@ -94,6 +94,12 @@ private:
     TFormImportAnim& form_;
 };
 
+bool TFormImportAnim::runHeld(const QString& label, const std::function<void(const Progress&)>& work) {
+    ImageImport->renderScaled();  // the view paints its own picture while the work draws
+    const Holding hold(*this);
+    return runJob(this, label, work);
+}
+
 // One preview step in the background: the frame drawn, its crop area converted and sized for the
 // view, while the window goes on. Stopped, it puts the composition back and shows nothing.
 class TFormImportAnim::PreviewStep {
@@ -306,51 +312,40 @@ void TFormImportAnim::btnImportPictureClick() {
     const int thumbHeight = screen ? thumbnailSize(*screen).height() : thumbSize_.height();
     const QSize box = gbImageImport->size() - QSize(0, thumbHeight - thumbSize_.height());
     const std::int64_t length = QFileInfo(path).size();
-    ImageImport->renderScaled();
-    std::optional<Loaded> loaded;
-    {
-        const Holding hold(*this);
-        loaded = runLongWork(this, QStringLiteral("Loading animation \"%1\"...").arg(QFileInfo(path).fileName()),
-                             [&](const Progress& progress) {
-                                 // The loader's own weight: the file, the screen filled and reduced
-                                 // for the first thumbnail; then frame 0 converted and sized.
-                                 Stages steps(progress, {length + 2 * screenPart, 2 * screenPart});
-                                 Loaded out;
-                                 out.load.emplace(LoadGIF(path, kImportBudget - held, steps.step(0)));
-                                 if (!*out.load) return out;
-                                 GifAnimation& gif = *(*out.load)->gif;
-                                 // Over what the thumbnails left; nobody else sees this GIF yet, so
-                                 // the draw needs no undo.
-                                 gif.drawFrame(0);
-                                 settings.convert.crop = QRect(QPoint(0, 0), gif.screenSize());
-                                 settings.view = bestViewRect(gif.screenSize(), box).size();
-                                 out.frame0.emplace(showFrames(gif, 1, 0, settings, steps.step(1)));
-                                 return out;
-                             });
-    }
-    if (!loaded) return;  // cancelled: not even the file's names are kept
+    Loaded loaded;
+    const bool finished = runHeld(QStringLiteral("Loading animation \"%1\"...").arg(QFileInfo(path).fileName()),
+                                  [&](const Progress& progress) {
+                                      // The loader's own weight: the file, the screen filled and reduced for the first
+                                      // thumbnail; then frame 0 converted and sized.
+                                      Stages steps(progress, {length + 2 * screenPart, 2 * screenPart});
+                                      loaded.load.emplace(LoadGIF(path, kImportBudget - held, steps.step(0)));
+                                      if (!*loaded.load) return;
+                                      GifAnimation& gif = *(*loaded.load)->gif;
+                                      // Over what the thumbnails left; nobody else sees this GIF yet, so the draw needs
+                                      // no undo.
+                                      gif.drawFrame(0);
+                                      settings.convert.crop = QRect(QPoint(0, 0), gif.screenSize());
+                                      settings.view = bestViewRect(gif.screenSize(), box).size();
+                                      loaded.frame0.emplace(showFrames(gif, 1, 0, settings, steps.step(1)));
+                                  });
+    if (!finished) return;  // cancelled: not even the file's names are kept
     takeFileNames(path);
-    const Result<GifLoad>& load = *loaded->load;
-    if (!load || !*loaded->frame0) {
+    const Result<GifLoad>& load = *loaded.load;
+    if (!load || !*loaded.frame0) {
         // Nothing changes: the GIF, the range, the pictures and the labels stay as they were.
-        prompts_.error(readErrorText(fullname, load ? loaded->frame0->error() : load.error()));
+        prompts_.error(readErrorText(fullname, load ? loaded.frame0->error() : load.error()));
         return;
     }
     const QString notice = load->notice;
-    gif_ = std::move(loaded->load->value().gif);
+    gif_ = std::move(loaded.load->value().gif);
     thumbSize_ = gif_->thumbSize();
     setStripGeometry();
     range_ = AnimRange::whole(gif_->frameCount());
     showRange();
     crop_ = QRect(QPoint(0, 0), gif_->screenSize());
-    const FrameView& frame0 = loaded->frame0->value();
-    source_ = frame0.source;
-    ImageImport->crop().Update_BOX(source_.size());
-    MakeBestView();
-    ImageImport->setPicture(source_, frame0.view);
-    if (!frame0.dest.isNull()) dest_ = frame0.dest;
-    ImageDest->setPixmap(QPixmap::fromImage(dest_));
-    InitCropPicture();
+    const FrameView& frame0 = loaded.frame0->value();
+    ImageImport->crop().Update_BOX(frame0.source.size());
+    showFramePicture(frame0);
     LName->setText(fname);
     LFormat->setText(pictureFormatText(PictureExt::Gif));
     LDim->setText(dimText(thumbSize_, range_.count()));
@@ -432,15 +427,10 @@ void TFormImportAnim::sgFramesAnimSelectCell(int ACol) {
     settle();
     const int last = stripFrame(ACol) - 1;
     const FrameViewSettings settings = frameSettings();
-    ImageImport->renderScaled();
     std::optional<Result<FrameView>> shown;
-    bool finished = false;
-    {
-        const Holding hold(*this);
-        finished = runJob(this, QStringLiteral("Showing frame %1...").arg(last + 1), [&](const Progress& progress) {
-            shown.emplace(showFrames(*gif_, 0, last, settings, progress));
-        });
-    }
+    const bool finished = runHeld(QStringLiteral("Showing frame %1...").arg(last + 1), [&](const Progress& progress) {
+        shown.emplace(showFrames(*gif_, 0, last, settings, progress));
+    });
     if (!finished) {
         // Cancel came when the work had ended after all: its draws are put back too.
         if (shown && *shown && (*shown)->undo) gif_->putBack(*(*shown)->undo);
@@ -456,13 +446,11 @@ void TFormImportAnim::sgFramesAnimSelectCell(int ACol) {
 
 // A selection in progress in the crop box is dropped: the frames keep the area of the last cut.
 void TFormImportAnim::showFramePicture(const FrameView& shown) {
-    source_ = shown.source;
+    setSource(shown.source, shown.view);
     MakeBestView();
-    ImageImport->setPicture(source_, shown.view);
     stripShown_ = -1;
     sgFramesAnim->viewport()->update();
-    if (!shown.dest.isNull()) dest_ = shown.dest;
-    ImageDest->setPixmap(QPixmap::fromImage(dest_));
+    if (!shown.dest.isNull()) showConverted(shown.dest);  // null: no colour mode, nothing converted
     InitCropPicture();
 }
 
@@ -564,24 +552,15 @@ void TFormImportAnim::btnOKClick() {
     }
     Timer->stop();
     settle();
-    const std::optional<ColorMode> mode = hooks_.colorMode();
-    if (gif_ && mode) {
-        AnimImportSettings settings;
-        settings.crop = crop_;
-        settings.size = QSize(sbWidth->value(), sbHeight->value());
-        settings.bright = sbBright->value();
-        settings.dither = cbDither->isChecked();
-        const tVornMask mask = hooks_.colorMask();
-        ImageImport->renderScaled();
+    const FrameViewSettings settings = frameSettings();
+    if (gif_ && settings.mode) {
         std::optional<Result<StagedAnimation>> staged;
-        bool finished = false;
-        {
-            const Holding hold(*this);
-            finished = runJob(this, QStringLiteral("Importing frames %1 to %2...").arg(range_.start).arg(range_.koniec),
-                              [&](const Progress& progress) {
-                                  staged.emplace(StageAnimation(*gif_, range_, settings, *mode, mask, progress));
-                              });
-        }
+        const bool finished = runHeld(
+            QStringLiteral("Importing frames %1 to %2...").arg(range_.start).arg(range_.koniec),
+            [&](const Progress& progress) {
+                staged.emplace(
+                    StageAnimation(*gif_, range_, settings.convert, *settings.mode, settings.mask, progress));
+            });
         if (!finished) {
             // Cancelled: the dialog stays, the slot and the composition as they were.
             if (staged && *staged && (*staged)->undo) gif_->putBack(*(*staged)->undo);

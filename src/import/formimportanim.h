@@ -16,6 +16,7 @@
 #include "import/importdialog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -107,6 +108,8 @@ private:
     // Ends a preview step in flight (Stop's way: its draws put back) and waits for it.
     void settle();
     void stepLanded(std::uint64_t id);
+    // Long work over the composition (Holding); false when it was cancelled.
+    bool runHeld(const QString& label, const std::function<void(const Progress&)>& work);
 
     std::unique_ptr<GifAnimation> gif_;
     std::unique_ptr<PreviewStep> step_;

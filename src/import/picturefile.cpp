@@ -3,7 +3,6 @@
 #include "image/regularfile.h"
 #include "import/jpegdecoder.h"
 
-#include <QBuffer>
 #include <QIODevice>
 #include <QImageReader>
 #include <QTransform>
@@ -301,10 +300,21 @@ PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
     return {sizeOf(w, h), quarterTurn ? std::max(decoding, 8 * pixelsOf(w, h)) : decoding};
 }
 
-// Whether a JPEG's EXIF orientation turns it by a quarter (5 to 8), read without a decoder for an
-// estimate before a load; the load itself asks the decoder.
-bool exifQuarterTurn(Bytes b) {
-    bool turned = false;
+// How a JPEG's EXIF orientation tag says to turn it upright, as Qt's readers map the tag's
+// values 1 to 8; none without a tag.
+QImageIOHandler::Transformations exifTransformation(Bytes b) {
+    using T = QImageIOHandler;
+    static constexpr T::Transformations kByTag[] = {
+        T::TransformationNone,
+        T::TransformationMirror,
+        T::TransformationRotate180,
+        T::TransformationFlip,
+        T::TransformationFlipAndRotate90,
+        T::TransformationRotate90,
+        T::TransformationMirrorAndRotate90,
+        T::TransformationRotate270,
+    };
+    QImageIOHandler::Transformations turn = T::TransformationNone;
     forEachJpegSegment(b, [&](std::uint8_t m, qsizetype body, qsizetype end) {
         if (m == 0xDA || m == 0xD9) return false;
         if (m != 0xE1 || end - body < 14 || std::memcmp(b.data() + body, "Exif\0\0", 6) != 0) return true;
@@ -318,15 +328,17 @@ bool exifQuarterTurn(Bytes b) {
             const qsizetype entry = ifd + 2 + 12 * qsizetype(e);
             if (entry + 12 > end) break;
             if (u16(entry) == 0x0112) {
-                const int o = u16(entry + 8);
-                turned = o >= 5 && o <= 8;
+                const int tag = u16(entry + 8);
+                if (tag >= 1 && tag <= 8) turn = kByTag[tag - 1];
                 break;
             }
         }
         return false;
     });
-    return turned;
+    return turn;
 }
+
+bool quarterTurned(QImageIOHandler::Transformations t) { return (t & QImageIOHandler::TransformationRotate90) != 0; }
 
 // BMP: up to 8 bits a pixel decode at 1 byte a pixel, the others at 4.
 PictureNeed bmpNeed(Bytes b) {
@@ -412,20 +424,10 @@ private:
     int old_;
 };
 
-// The orientation a JPEG's tag states, read by Qt's own JPEG plugin from the header alone.
-QImageIOHandler::Transformations jpegTransformation(Bytes bytes) {
-    QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QBuffer buffer(&raw);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    return reader.transformation();
-}
-
 PictureNeed needOf(PictureFormat format, Bytes bytes) {
     switch (format) {
     case PictureFormat::Png: return pngNeed(bytes);
-    case PictureFormat::Jpeg:
-        return jpegNeed(bytes, (jpegTransformation(bytes) & QImageIOHandler::TransformationRotate90) != 0);
+    case PictureFormat::Jpeg: return jpegNeed(bytes, quarterTurned(exifTransformation(bytes)));
     case PictureFormat::Bmp: return bmpNeed(bytes);
     case PictureFormat::Gif: return gifNeed(bytes);
     case PictureFormat::Ico: return icoNeed(bytes);
@@ -507,8 +509,8 @@ void turnUpright(QImage& img, QImageIOHandler::Transformations t) {
 
 Result<PictureLoad> decodeJpegPicture(Bytes bytes, Budget budget, const Progress& progress, bool complete,
                                       const QString& cutShort) {
-    const QImageIOHandler::Transformations turn = jpegTransformation(bytes);
-    const bool quarter = (turn & QImageIOHandler::TransformationRotate90) != 0;
+    const QImageIOHandler::Transformations turn = exifTransformation(bytes);
+    const bool quarter = quarterTurned(turn);
     const PictureNeed need = jpegNeed(bytes, quarter);
     if (bytes.size() + need.bytes > budget.room()) return fail(needText(need.size, bytes.size() + need.bytes, budget));
     JpegDecode d = decodeJpeg(bytes, budget.room() - bytes.size(), progress);
@@ -586,10 +588,7 @@ PictureNeed pictureNeed(QByteArrayView bytes) { return needOf(sniffPictureFormat
 std::optional<std::int64_t> pictureFileNeed(const QString& path) {
     const Result<FileRead> head = readRegularFile(path, std::size_t(kPictureProbeBytes), Longer::Cut);
     if (!head) return std::nullopt;
-    const Bytes bytes(head->bytes);
-    const PictureFormat format = sniffPictureFormat(bytes);
-    const PictureNeed need = format == PictureFormat::Jpeg ? jpegNeed(bytes, exifQuarterTurn(bytes))
-                                                           : needOf(format, bytes);
+    const PictureNeed need = pictureNeed(head->bytes);
     if (!need.size.isValid() || need.bytes <= 0) return std::nullopt;
     return head->size + need.bytes;
 }
