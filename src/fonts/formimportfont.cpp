@@ -262,8 +262,13 @@ bool TFormImportFont::renderAll(ImportSettings settings, int size) {
     QWidget* over = isVisible() ? this : parentWidget();
     auto pictures = runLongWork(over, QStringLiteral("Rendering the glyphs..."),
                                 [&](const Progress& progress) { return renderGlyphs(settings, lang, size, progress); });
-    if (!pictures || !*pictures) return false;
-    model_.take(std::move(settings), std::move(**pictures), size);
+    if (!pictures) return false;  // cancelled: the settings stay as they were
+    if (!*pictures) {
+        prompts_.error(QStringLiteral("The glyphs cannot be rendered: %1.").arg(pictures->error()));
+        return false;
+    }
+    if (!**pictures) return false;  // stopped
+    model_.take(std::move(settings), std::move(***pictures), size);
     return true;
 }
 

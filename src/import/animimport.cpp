@@ -41,6 +41,24 @@ namespace {
 
 const QString kStopped = QStringLiteral("the work was stopped");
 
+// Puts the composition back as it was before the draws, unless the work got as far as keep(): a
+// stop, a failure or a throw on the way leaves it as it was.
+class PutBackUnlessKept {
+public:
+    PutBackUnlessKept(GifAnimation& gif, const std::optional<DrawUndo>& undo) : gif_(gif), undo_(undo) {}
+    ~PutBackUnlessKept() {
+        if (!kept_ && undo_) gif_.putBack(*undo_);
+    }
+    PutBackUnlessKept(const PutBackUnlessKept&) = delete;
+    PutBackUnlessKept& operator=(const PutBackUnlessKept&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    GifAnimation& gif_;
+    const std::optional<DrawUndo>& undo_;
+    bool kept_ = false;
+};
+
 Result<void> checkSettings(const GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings) {
     if (Result<void> checked = okCheck(range); !checked) return checked;
     if (range.start < 1 || range.koniec > gif.frameCount())
@@ -111,10 +129,8 @@ Result<FrameView> showFrames(GifAnimation& gif, int first, int last, const Frame
         if (!undo) return fail(QStringLiteral("there is not enough memory to keep what the frames cover"));
         if (!steps.done(0)) return fail(kStopped);
     }
-    const auto stopped = [&] {
-        if (undo) gif.putBack(*undo);
-        return fail(kStopped);
-    };
+    PutBackUnlessKept guard(gif, undo);
+    const auto stopped = [] { return fail(kStopped); };
     const Progress drawing = steps.step(1);
     std::int64_t done = 0;
     for (int i = first; i <= last; ++i) {
@@ -135,6 +151,7 @@ Result<FrameView> showFrames(GifAnimation& gif, int first, int last, const Frame
         out.view = scaledView(area, settings.view, steps.step(3));
         if (out.view.isNull()) return stopped();
     }
+    guard.keep();
     out.undo = std::move(undo);
     return out;
 }
@@ -156,12 +173,11 @@ Result<StagedAnimation> StageAnimation(GifAnimation& gif, const AnimRange& range
         undo = gif.keepUnder(range.start - 1, range.koniec - 1);
         if (!undo) return fail(QStringLiteral("there is not enough memory to keep what the frames cover"));
     }
+    PutBackUnlessKept guard(gif, undo);
     const bool packed = std::visit(
         [&](auto& slot) { return packFrames(*slot, gif, range, settings, mode, mask, progress); }, staged.slot);
-    if (!packed) {
-        if (undo) gif.putBack(*undo);
-        return fail(kStopped);
-    }
+    if (!packed) return fail(kStopped);
+    guard.keep();
     staged.undo = std::move(undo);
     return staged;
 }

@@ -35,6 +35,7 @@ CropView::CropView(QWidget* parent) : QWidget(parent) {
 
 void CropView::setPicture(const QImage& picture) {
     picture_ = picture;
+    pictureSize_ = picture.size();
     cache_ = QImage();
     updateSpriteSize();
     update();
@@ -45,7 +46,17 @@ void CropView::setPicture(const QImage& picture, const QImage& view) {
     cache_ = view;
 }
 
-void CropView::renderScaled() { scaledPicture(); }
+void CropView::letGoOfPicture() {
+    scaledPicture();
+    picture_ = QImage();
+}
+
+void CropView::takeBackPicture(const QImage& picture) {
+    QImage view = cache_;
+    const bool same = picture.size() == pictureSize_;
+    setPicture(picture);
+    if (same) cache_ = std::move(view);  // remade at the next paint if the view was resized meanwhile
+}
 
 void CropView::setTransparentColour(bool on) {
     transparent_ = on;
@@ -55,7 +66,7 @@ void CropView::setTransparentColour(bool on) {
 
 bool CropView::startCrop() {
     updateSpriteSize();  // a hidden view is resized without resize events
-    const bool started = crop_.start(picture_.size());
+    const bool started = crop_.start(pictureSize_);
     update();
     return started;
 }
@@ -73,7 +84,7 @@ void CropView::InitCropPicture() {
     update();
 }
 
-QPoint CropView::toPicture(int X, int Y) const { return mapToPicture(size(), picture_.size(), {X, Y}); }
+QPoint CropView::toPicture(int X, int Y) const { return mapToPicture(size(), pictureSize_, {X, Y}); }
 
 void CropView::ImageImportMouseDown(Qt::MouseButton Button, const MouseState&, int X, int Y) {
     if (!crop_.cropEdit()) return;
@@ -120,7 +131,7 @@ void CropView::resizeEvent(QResizeEvent*) {
 
 // A reduced view keeps its handles about seven view pixels wide, so they can still be caught.
 void CropView::updateSpriteSize() {
-    const int vw = width(), pw = picture_.width();
+    const int vw = width(), pw = pictureSize_.width();
     const int divisor = vw > 0 && vw < pw ? (pw + vw / 2) / vw : 1;
     crop_.setSpriteSize(CropBox::kSpriteSize * divisor);
 }

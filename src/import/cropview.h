@@ -36,9 +36,13 @@ public:
     static QImage viewOf(const QImage& picture, QSize size, bool transparent, const Progress& progress = {});
     // The bytes of what it keeps beside the picture.
     qint64 viewBytes() const { return cache_.sizeInBytes(); }
-    // Makes the picture at the view's size now rather than at the next paint, for an owner that
-    // is about to let another thread draw into the picture's memory.
-    void renderScaled();
+    // Lets go of the picture, for an owner that is about to let another thread draw into its
+    // memory: what the view shows of it is made first (at the view's size), and the view goes on
+    // painting that and mapping the mouse for a picture of the same size until it gets one again.
+    void letGoOfPicture();
+    // The picture back after letGoOfPicture, showing what it showed then: what the view made of it
+    // is kept.
+    void takeBackPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
     // Pixels of exactly the transparent colour 0x123456 show what lies behind the view.
     void setTransparentColour(bool on);
@@ -78,6 +82,7 @@ private:
     const QImage& scaledPicture() const;
 
     QImage picture_;
+    QSize pictureSize_;  // picture_'s, also while the view has let go of it
     bool transparent_ = false;
     CropBox crop_;
     mutable QImage cache_;  // the picture at the view's size, rebuilt when either changes

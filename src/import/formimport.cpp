@@ -1,8 +1,10 @@
 #include "import/formimport.h"
 
 #include "image/bitmap.h"
+#include "image/regularfile.h"
 #include "import/cropview.h"
 #include "import/picturefile.h"
+#include "import/stages.h"
 #include "import/viewfit.h"
 #include "widgets/longwork.h"
 
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace vorn {
@@ -78,6 +82,58 @@ std::int64_t besideThePicture(QSize box, QSize maxDest) {
     return std::int64_t(box.width()) * box.height() * 7 + std::int64_t(maxDest.width()) * maxDest.height() * 3 * 5;
 }
 
+// Whether a file fits the budget beside what the dialog holds, only alone, or not even so.
+enum class Room { Beside, Alone, None };
+
+// `need`: what loading the file takes (nothing when its first bytes cannot tell, and then a file
+// that starts as a picture is taken to fit only alone); `held`: what the dialog holds, with
+// what the load adds beside its picture.
+Room roomFor(const std::optional<std::int64_t>& need, bool picture, std::int64_t held, std::int64_t beside,
+             std::int64_t budget) {
+    if (!need) return picture ? Room::Alone : Room::Beside;  // not a picture: the load refuses it
+    if (held + *need <= budget) return Room::Beside;
+    return *need + beside <= budget ? Room::Alone : Room::None;
+}
+
+// Whether the file's first bytes are those of a picture the import decodes.
+bool startsAsPicture(const QString& path) {
+    const Result<FileRead> head = readRegularFile(path, 16, Longer::Cut);
+    return head && sniffPictureFormat(head->bytes) != PictureFormat::Unknown;
+}
+
+// The bytes a copy of `cut` of `picture` takes, its rows padded as a picture's are.
+std::int64_t copyBytes(const QImage& picture, QRect cut) {
+    return std::int64_t(cut.height()) * ((std::int64_t(cut.width()) * picture.depth() / 8 + 3) & ~3);
+}
+
+// `cut` of `picture` lent read-only: the picture's own pixels, which it keeps.
+QImage lentCut(const QImage& picture, QRect cut) {
+    auto* keep = new QImage(picture);
+    const uchar* first = keep->constBits() + cut.top() * keep->bytesPerLine() + cut.left() * (keep->depth() / 8);
+    return QImage(
+        first, cut.width(), cut.height(), keep->bytesPerLine(), keep->format(),
+        [](void* p) { delete static_cast<QImage*>(p); }, keep);
+}
+
+constexpr std::int64_t kCopyBand = std::int64_t(4) << 20;  // bytes copied between two reports
+
+// `cut` of `picture` copied in bands of rows, telling `progress` the rows done; null when it says
+// stop, or when there is no memory for the copy.
+QImage copiedCut(const QImage& picture, QRect cut, const Progress& progress) {
+    QImage out(cut.size(), picture.format());
+    if (out.isNull()) return out;
+    const qsizetype row = qsizetype(cut.width()) * (picture.depth() / 8);
+    const int band = int(std::clamp<std::int64_t>(kCopyBand / std::max<qsizetype>(row, 1), 1, cut.height()));
+    for (int top = 0; top < cut.height(); top += band) {
+        const int end = std::min(top + band, cut.height());
+        for (int y = top; y < end; ++y)
+            std::memcpy(out.scanLine(y), picture.constScanLine(cut.top() + y) + cut.left() * (picture.depth() / 8),
+                        std::size_t(row));
+        if (!goOn(progress, end, cut.height())) return {};
+    }
+    return out;
+}
+
 }  // namespace
 
 void TFormImport::btnImportPictureClick() {
@@ -93,19 +149,28 @@ void TFormImport::btnImportPictureClick() {
         const std::int64_t beside = besideThePicture(gbImageImport->size(), kDesign.maxSize);
         const std::int64_t budget = importBudget();
         const std::optional<std::int64_t> need = pictureFileNeed(path);
-        if (need && heldBytes() + beside + *need > budget && *need + beside <= budget) letGoOfPicture();
+        if (roomFor(need, !need && startsAsPicture(path), heldBytes() + beside, beside, budget) == Room::Alone)
+            letGoOfPicture();
         const std::int64_t held = heldBytes() + beside;
         const QSize box = gbImageImport->size();
         const Conversion conversion = this->conversion();
         load = runLongWork(this, QStringLiteral("Loading picture \"%1\"...").arg(QFileInfo(path).fileName()),
                            [&](const Progress& progress) -> Result<Prepared> {
-                               Result<PictureLoad> loaded = loadPictureFile(path, budget, progress, held);
+                               // The file read and decoded; then the view and the conversion, each
+                               // reading the picture once.
+                               const std::int64_t length = std::max<std::int64_t>(QFileInfo(path).size(), 1);
+                               const std::int64_t pixels = std::int64_t(4) << 20;  // until the picture is known
+                               Stages steps(progress, {2 * length, pixels, pixels});
+                               Result<PictureLoad> loaded = loadPictureFile(path, budget, steps.step(0), held);
                                if (!loaded) return fail(loaded.error());
                                Prepared p{std::move(loaded.value()), {}, {}};
                                const QImage& picture = p.load.picture;
                                p.view = CropView::viewOf(picture, bestViewRect(picture.size(), box).size(),
-                                                         kDesign.transparentSource);
-                               p.dest = conversion.of(picture);
+                                                         kDesign.transparentSource, steps.step(1));
+                               if (p.view.isNull() && !steps.done(1))
+                                   return fail(QStringLiteral("the load was cancelled"));
+                               p.dest = conversion.of(picture, steps.step(2));
+                               if (p.dest.isNull()) return fail(QStringLiteral("the load was cancelled"));
                                return p;
                            });
         if (!load) return;  // cancelled: not even the file's names are kept
@@ -132,6 +197,51 @@ void TFormImport::btnImportPictureClick() {
     showDimensions(source_.width(), source_.height());
     showFileSize();
     if (!warning.isEmpty()) prompts_.report(QStringLiteral("Picture \"%1\" is incomplete: %2.").arg(fullname, warning));
+}
+
+// The cut runs as long work: a copy of a large picture's cut (when it fits the budget beside the
+// picture, so that the rest can go; else the cut is lent from the picture's pixels, which stay
+// held), what the view shows of it and its conversion.
+bool TFormImport::cutOut(const QRect& cut) {
+    struct Cut {
+        QImage picture, view, dest;
+        bool lent = false;
+    };
+    const QImage picture = source_;
+    const std::int64_t sourceHeld = heldBytes() - ImageImport->viewBytes() - dest_.sizeInBytes();
+    const bool lend = heldBytes() + copyBytes(picture, cut) > importBudget();
+    const QSize view = bestViewRect(cut.size(), gbImageImport->size()).size();
+    const Conversion conversion = this->conversion();
+    const std::int64_t part = std::max<std::int64_t>(copyBytes(picture, cut), 1);
+    std::optional<Result<Cut>> made = runLongWork(
+        this, QStringLiteral("Cutting the picture..."), [&](const Progress& progress) -> Result<Cut> {
+            Stages steps(progress, {lend ? 0 : part, part, part});
+            Cut c;
+            c.lent = lend;
+            c.picture = lend ? lentCut(picture, cut) : copiedCut(picture, cut, steps.step(0));
+            if (c.picture.isNull()) {
+                if (!steps.done(0)) return fail(QStringLiteral("the cut was cancelled"));
+                return fail(QStringLiteral("there is not enough memory for a copy of %1 x %2 pixels")
+                                .arg(cut.width())
+                                .arg(cut.height()));
+            }
+            c.view = CropView::viewOf(c.picture, view, kDesign.transparentSource, steps.step(1));
+            if (c.view.isNull() && !steps.done(1)) return fail(QStringLiteral("the cut was cancelled"));
+            c.dest = conversion.of(c.picture, steps.step(2));
+            if (c.dest.isNull()) return fail(QStringLiteral("the cut was cancelled"));
+            return c;
+        });
+    if (!made) return false;  // cancelled
+    if (!*made) {
+        prompts_.error(QStringLiteral("The picture cannot be cut: %1.").arg(made->error()));
+        return false;
+    }
+    Cut& c = made->value();
+    setSource(std::move(c.picture), c.view);
+    if (c.lent) holdSourceBytes(sourceHeld);  // the pixels around the cut are still held
+    MakeBestView();
+    showConverted(std::move(c.dest));
+    return true;
 }
 
 void TFormImport::letGoOfPicture() {

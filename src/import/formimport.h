@@ -29,6 +29,7 @@ public:
 
 protected:
     void showDimensions(int width, int height) override;
+    bool cutOut(const QRect& cut) override;
 
 private:
     // The picture shown gives way to the opening's black one, to make room for a large load.

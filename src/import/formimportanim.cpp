@@ -27,10 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
-#include <new>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace vorn {
@@ -77,66 +74,17 @@ private:
 
 }  // namespace
 
-// Long work holds the composition while it runs: no preview step starts, and the source view is
-// not fitted to a new size meanwhile (its picture would be made again from the composition); a
-// fit asked for is made when the work ends.
-class TFormImportAnim::Holding {
-public:
-    explicit Holding(TFormImportAnim& form) : form_(form) { form_.working_ = true; }
-    ~Holding() {
-        form_.working_ = false;
-        if (std::exchange(form_.refitAfterWork_, false)) form_.MakeBestView();
-    }
-    Holding(const Holding&) = delete;
-    Holding& operator=(const Holding&) = delete;
-
-private:
-    TFormImportAnim& form_;
+// What work over the composition holds while it runs: the GIF, moved in and back, and what it
+// made.
+template <class Out>
+struct Held {
+    std::unique_ptr<GifAnimation> gif;
+    std::optional<Result<Out>> out;
+    // What the work's draws covered, once it made its result.
+    const std::optional<DrawUndo>* undo() const { return out && *out ? &(*out)->undo : nullptr; }
 };
 
-bool TFormImportAnim::runHeld(const QString& label, const std::function<void(const Progress&)>& work) {
-    ImageImport->renderScaled();  // the view paints its own picture while the work draws
-    const Holding hold(*this);
-    return runJob(this, label, work);
-}
-
-// One preview step in the background: the frame drawn, its crop area converted and sized for the
-// view, while the window goes on. Stopped, it puts the composition back and shows nothing.
-class TFormImportAnim::PreviewStep {
-public:
-    PreviewStep(TFormImportAnim& form, std::uint64_t id, GifAnimation& gif, int frame,
-                const FrameViewSettings& settings)
-        : before_(longWorkHooks().beforeWork), thread_([this, &form, id, &gif, frame, settings] {
-              if (before_) before_(job_);
-              try {
-                  result_.emplace(showFrames(gif, frame, frame, settings, job_.progress()));
-              } catch (const std::bad_alloc&) {  // nothing else throws here; the preview skips the frame
-                  result_.emplace(fail(QStringLiteral("there is not enough memory")));
-              }
-              QMetaObject::invokeMethod(
-                  &form, [&form, id] { form.stepLanded(id); }, Qt::QueuedConnection);
-          }) {}
-    ~PreviewStep() {
-        job_.cancel();
-        if (thread_.joinable()) thread_.join();
-    }
-    PreviewStep(const PreviewStep&) = delete;
-    PreviewStep& operator=(const PreviewStep&) = delete;
-
-    void drop() { job_.cancel(); }
-    bool dropped() const { return job_.cancelled(); }
-    // Waits for the step's end.
-    Result<FrameView> finish() {
-        thread_.join();
-        return std::move(*result_);
-    }
-
-private:
-    JobState job_;
-    std::function<void(const JobState&)> before_;
-    std::optional<Result<FrameView>> result_;
-    std::thread thread_;  // last: starts once the rest is made
-};
+struct TFormImportAnim::StepWork : Held<FrameView> {};
 
 const QString TFormImportAnim::kAnimationFilter = QStringLiteral("Animation GIF (*.gif)|*.gif|All files (*.*)|*.*");
 
@@ -200,13 +148,20 @@ TFormImportAnim::TFormImportAnim(EditorHooks& hooks, Prompts& prompts, QWidget* 
     connect(btnStop, &QToolButton::clicked, this, &TFormImportAnim::btnStopClick);
     connect(Timer, &QTimer::timeout, this, &TFormImportAnim::TimerTimer);
     // Keys and clicks that move the current column select its frame; a click on the current
-    // column selects it again when the source shows something else (a preview frame, a cut).
-    connect(sgFramesAnim, &QTableWidget::currentCellChanged, this, [this](int, int column, int, int previous) {
-        if (column >= 0 && column != previous) sgFramesAnimSelectCell(column);
-        sgFramesAnim->viewport()->update();
-    });
-    connect(sgFramesAnim, &QTableWidget::cellPressed, this, [this](int, int column) {
-        if (column != stripShown_) sgFramesAnimSelectCell(column);
+    // column selects it again when the source shows something else (a preview frame, a cut). A
+    // press that moves the current column selects once: the move selects, the press is told after.
+    sgFramesAnim->viewport()->installEventFilter(this);
+    connect(sgFramesAnim, &QTableWidget::currentCellChanged, this,
+            [this](int, int column, int previousRow, int previous) {
+                if (column >= 0 && column != previous) {
+                    selectedByPress_ = column;
+                    selectColumn(column, previousRow, previous);
+                }
+                sgFramesAnim->viewport()->update();
+            });
+    connect(sgFramesAnim, &QTableWidget::cellPressed, this, [this](int row, int column) {
+        if (std::exchange(selectedByPress_, -1) == column) return;
+        if (column != stripShown_) selectColumn(column, row, column);
     });
 
     blackThumb_ = makeBitmap(kOpening.width(), kOpening.height());
@@ -216,6 +171,7 @@ TFormImportAnim::TFormImportAnim(EditorHooks& hooks, Prompts& prompts, QWidget* 
 TFormImportAnim::~TFormImportAnim() { step_.reset(); }
 
 void TFormImportAnim::openingState() {
+    frames_.reset();
     gif_.reset();
     thumbSize_ = kOpening;
     setStripGeometry();
@@ -241,6 +197,7 @@ bool TFormImportAnim::ShowModals(int Anim) {
     InitCropPicture();
     setSource(makeBitmap(kOpening.width(), kOpening.height()));
     gif_.reset();
+    frames_.reset();
     anim_ = -1;
     return written_;
 }
@@ -249,6 +206,7 @@ void TFormImportAnim::dropGif() {
     settle();
     setSource(makeBitmap(kOpening.width(), kOpening.height()));
     gif_.reset();
+    frames_.reset();
     thumbSize_ = kOpening;
     setStripGeometry();
     crop_ = source_.rect();
@@ -258,8 +216,7 @@ void TFormImportAnim::dropGif() {
     MakeBestView();
     ConvertImportToDest();
     InitCropPicture();
-    LName->setText(QStringLiteral("Try to load picture to import"));
-    LSize->clear();
+    showOpeningLabels();
 }
 
 FrameViewSettings TFormImportAnim::frameSettings() const {
@@ -270,12 +227,68 @@ FrameViewSettings TFormImportAnim::frameSettings() const {
     s.convert.dither = cbDither->isChecked();
     s.mode = hooks_.colorMode();
     s.mask = hooks_.colorMask();
-    const QSize shown = gif_ ? (crop_ & QRect(QPoint(0, 0), gif_->screenSize())).size() : source_.size();
+    const QSize shown = frames_ ? (crop_ & QRect(QPoint(0, 0), frames_->screenSize())).size() : source_.size();
     s.view = bestViewRect(shown, gbImageImport->size()).size();
     return s;
 }
 
+// ---- who holds the composition ----
+
+std::unique_ptr<GifAnimation> TFormImportAnim::handOver() {
+    settle();
+    letGoOfSource();
+    Q_ASSERT(gif_ && gif_->exclusive());
+    return std::move(gif_);
+}
+
+void TFormImportAnim::takeBack(std::unique_ptr<GifAnimation> gif, const std::optional<DrawUndo>* undo, bool keep) {
+    if (!keep && undo && *undo) gif->putBack(**undo);
+    gif_ = std::move(gif);
+    takeBackSource(gif_->compositionArea(crop_));
+    if (std::exchange(refitAfterWork_, false)) MakeBestView();
+}
+
 // ---- load ----
+
+struct TFormImportAnim::Loaded {
+    std::optional<Result<GifLoad>> load;
+    std::optional<Result<FrameView>> frame0;
+    bool heldInTheWay = false;
+};
+
+std::optional<TFormImportAnim::Loaded> TFormImportAnim::loadGif(const QString& path, std::int64_t held) {
+    const Result<QSize> screen = gifScreenSize(path);
+    const std::int64_t screenPart = screen ? pixelBytes(*screen) : 0;
+    FrameViewSettings settings = frameSettings();
+    // The source box as it will be once the strip has the new thumbnails' height, so that the
+    // view is made at its final size.
+    const int thumbHeight = screen ? thumbnailSize(*screen).height() : thumbSize_.height();
+    const QSize box = gbImageImport->size() - QSize(0, thumbHeight - thumbSize_.height());
+    const std::int64_t length = QFileInfo(path).size();
+    const std::int64_t budget = importBudget();
+    Worked<Loaded> worked = runJobOn<Loaded>(
+        this, QStringLiteral("Loading animation \"%1\"...").arg(QFileInfo(path).fileName()), Loaded{},
+        [path, budget, held, length, screenPart, box, settings](Loaded& loaded, const Progress& progress) mutable {
+            // The loader's own weight: the file, the screen filled and reduced for the first
+            // thumbnail; then frame 0 converted and sized.
+            Stages steps(progress, {length + 2 * screenPart, 2 * screenPart});
+            loaded.load.emplace(LoadGIF(path, budget, steps.step(0), held, &loaded.heldInTheWay));
+            if (!*loaded.load) return;
+            GifAnimation& gif = *(*loaded.load)->gif;
+            // Over what the thumbnails left; nobody else sees this GIF yet, so the draw needs no
+            // undo.
+            gif.drawFrame(0);
+            settings.convert.crop = QRect(QPoint(0, 0), gif.screenSize());
+            settings.view = bestViewRect(gif.screenSize(), box).size();
+            loaded.frame0.emplace(showFrames(gif, 1, 0, settings, steps.step(1)));
+        });
+    switch (worked.end) {
+    case JobEnd::Cancelled: return std::nullopt;
+    case JobEnd::Failed: worked.payload.load.emplace(fail(worked.failure)); break;
+    case JobEnd::Done: break;
+    }
+    return std::move(worked.payload);
+}
 
 void TFormImportAnim::btnImportPictureClick() {
     Timer->stop();
@@ -294,58 +307,45 @@ void TFormImportAnim::btnImportPictureClick() {
     }
     // The GIF shown stays while another loads, counted against the budget, when both fit in it;
     // else it goes first, and a load that fails or is cancelled leaves the dialog without a GIF.
+    // A GIF whose screen alone is too large is refused with the one shown kept. Whether the two
+    // fit is known from the new screen only: when the frames then do not fit beside the GIF shown
+    // but would alone, it goes and the new one loads again.
     const Result<QSize> screen = gifScreenSize(path);
-    const std::int64_t screenPart = screen ? pixelBytes(*screen) : 0;
     std::int64_t held = gif_ ? std::int64_t(gif_->keptBytes()) : 0;
-    if (gif_ && screen && held + GifAnimation::screenBytes(*screen) > kImportBudget) {
-        dropGif();
-        held = 0;
+    const std::int64_t budget = importBudget();
+    if (gif_ && screen) {
+        const std::int64_t need = GifAnimation::screenBytes(*screen);
+        if (held + need > budget && need <= budget) {
+            dropGif();
+            held = 0;
+        }
     }
-
-    struct Loaded {
-        std::optional<Result<GifLoad>> load;
-        std::optional<Result<FrameView>> frame0;
-    };
-    FrameViewSettings settings = frameSettings();
-    // The source box as it will be once the strip has the new thumbnails' height, so that the
-    // view is made at its final size.
-    const int thumbHeight = screen ? thumbnailSize(*screen).height() : thumbSize_.height();
-    const QSize box = gbImageImport->size() - QSize(0, thumbHeight - thumbSize_.height());
-    const std::int64_t length = QFileInfo(path).size();
-    Loaded loaded;
-    const bool finished = runHeld(QStringLiteral("Loading animation \"%1\"...").arg(QFileInfo(path).fileName()),
-                                  [&](const Progress& progress) {
-                                      // The loader's own weight: the file, the screen filled and reduced for the first
-                                      // thumbnail; then frame 0 converted and sized.
-                                      Stages steps(progress, {length + 2 * screenPart, 2 * screenPart});
-                                      loaded.load.emplace(LoadGIF(path, kImportBudget - held, steps.step(0)));
-                                      if (!*loaded.load) return;
-                                      GifAnimation& gif = *(*loaded.load)->gif;
-                                      // Over what the thumbnails left; nobody else sees this GIF yet, so the draw needs
-                                      // no undo.
-                                      gif.drawFrame(0);
-                                      settings.convert.crop = QRect(QPoint(0, 0), gif.screenSize());
-                                      settings.view = bestViewRect(gif.screenSize(), box).size();
-                                      loaded.frame0.emplace(showFrames(gif, 1, 0, settings, steps.step(1)));
-                                  });
-    if (!finished) return;  // cancelled: not even the file's names are kept
+    std::optional<Loaded> loaded = loadGif(path, held);
+    if (loaded && held > 0 && loaded->heldInTheWay) {
+        loaded.reset();  // its frames are let go before the next load
+        dropGif();
+        loaded = loadGif(path, 0);
+    }
+    if (!loaded) return;  // cancelled: not even the file's names are kept
     takeFileNames(path);
-    const Result<GifLoad>& load = *loaded.load;
-    if (!load || !*loaded.frame0) {
+    const Result<GifLoad>& load = *loaded->load;
+    if (!load || !*loaded->frame0) {
         // Nothing changes: the GIF, the range, the pictures and the labels stay as they were.
-        prompts_.error(readErrorText(fullname, load ? loaded.frame0->error() : load.error()));
+        prompts_.error(readErrorText(fullname, load ? loaded->frame0->error() : load.error()));
         return;
     }
     const QString notice = load->notice;
-    gif_ = std::move(loaded.load->value().gif);
+    gif_ = std::move(loaded->load->value().gif);
+    frames_ = gif_->sharedFrames();
     thumbSize_ = gif_->thumbSize();
     setStripGeometry();
     range_ = AnimRange::whole(gif_->frameCount());
     showRange();
     crop_ = QRect(QPoint(0, 0), gif_->screenSize());
-    const FrameView& frame0 = loaded.frame0->value();
+    const FrameView& frame0 = loaded->frame0->value();
     ImageImport->crop().Update_BOX(frame0.source.size());
     showFramePicture(frame0);
+    loaded.reset();
     LName->setText(fname);
     LFormat->setText(pictureFormatText(PictureExt::Gif));
     LDim->setText(dimText(thumbSize_, range_.count()));
@@ -399,8 +399,8 @@ void TFormImportAnim::setStripGeometry() {
 }
 
 QImage TFormImportAnim::stripThumbnail(int c) const {
-    if (!gif_) return blackThumb_;
-    return gif_->thumbnail(stripFrame(c) - 1);
+    if (!frames_) return blackThumb_;
+    return frames_->thumbnail(stripFrame(c) - 1);
 }
 
 void TFormImportAnim::drawFrameCell(QPainter& p, int ACol, int ARow, const QRect& Rect, bool current) const {
@@ -422,25 +422,35 @@ void TFormImportAnim::drawFrameCell(QPainter& p, int ACol, int ARow, const QRect
 }
 
 void TFormImportAnim::sgFramesAnimSelectCell(int ACol) {
+    selectColumn(ACol, sgFramesAnim->currentRow(), sgFramesAnim->currentColumn());
+}
+
+void TFormImportAnim::selectColumn(int ACol, int previousRow, int previousColumn) {
     // Before a load the strip's one cell stands for no frame.
-    if (!gif_ || ACol < 0 || ACol >= range_.count()) return;
-    settle();
+    if (!frames_ || ACol < 0 || ACol >= range_.count()) return;
     const int last = stripFrame(ACol) - 1;
     const FrameViewSettings settings = frameSettings();
-    std::optional<Result<FrameView>> shown;
-    const bool finished = runHeld(QStringLiteral("Showing frame %1...").arg(last + 1), [&](const Progress& progress) {
-        shown.emplace(showFrames(*gif_, 0, last, settings, progress));
-    });
-    if (!finished) {
-        // Cancel came when the work had ended after all: its draws are put back too.
-        if (shown && *shown && (*shown)->undo) gif_->putBack(*(*shown)->undo);
+    Worked<Held<FrameView>> worked = runJobOn<Held<FrameView>>(
+        this, QStringLiteral("Showing frame %1...").arg(last + 1), Held<FrameView>{handOver(), {}},
+        [settings, last](Held<FrameView>& held, const Progress& progress) {
+            held.out.emplace(showFrames(*held.gif, 0, last, settings, progress));
+        });
+    Held<FrameView>& held = worked.payload;
+    const bool shown = worked.end == JobEnd::Done && held.out && *held.out;
+    takeBack(std::move(held.gif), held.undo(), shown);
+    if (!shown) {
+        // The strip's current column as it was before the click.
+        if (sgFramesAnim->currentColumn() != previousColumn) {
+            const QSignalBlocker quiet(sgFramesAnim);
+            sgFramesAnim->setCurrentCell(previousRow, previousColumn);
+            sgFramesAnim->viewport()->update();
+        }
+        const QString why = worked.end == JobEnd::Failed ? worked.failure : held.out ? held.out->error() : QString();
+        if (worked.end != JobEnd::Cancelled)
+            prompts_.error(QStringLiteral("Frame %1 cannot be shown: %2").arg(last + 1).arg(why));
         return;
     }
-    if (!shown || !*shown) {
-        if (shown) prompts_.error(QStringLiteral("Frame %1 cannot be shown: %2").arg(last + 1).arg(shown->error()));
-        return;
-    }
-    showFramePicture(**shown);
+    showFramePicture(**held.out);
     stripShown_ = ACol;
 }
 
@@ -457,15 +467,15 @@ void TFormImportAnim::showFramePicture(const FrameView& shown) {
 // ---- preview ----
 
 void TFormImportAnim::btnPlayClick() {
-    if (!gif_ || !canPlay(gif_->frameCount())) return;
+    if (!frames_ || !canPlay(frames_->frameCount())) return;
     klatka = range_.firstPreviewFrame();
     if (!Timer->isActive()) Timer->start();
 }
 
 void TFormImportAnim::btnStopClick() {
     Timer->stop();
-    // At once: a step still running stops and shows nothing.
-    if (step_) step_->drop();
+    // At once: a step still running stops, and its draws are put back when it ends.
+    if (step_) step_->cancel();
 }
 
 void TFormImportAnim::stopPreview() {
@@ -474,8 +484,8 @@ void TFormImportAnim::stopPreview() {
 }
 
 void TFormImportAnim::TimerTimer() {
-    // A tick while the step before still runs, or other work holds the composition, is skipped.
-    if (!gif_ || step_ || working_) return;
+    // Work holds the GIF (the step before, or long work): the tick is skipped.
+    if (!gif_) return;
     const int frame = klatka;
     klatka = range_.nextPreviewFrame(klatka);
     const FrameViewSettings settings = frameSettings();
@@ -483,45 +493,49 @@ void TFormImportAnim::TimerTimer() {
         if (const Result<FrameView> shown = showFrames(*gif_, frame, frame, settings)) showFramePicture(*shown);
         return;
     }
-    // The view paints its own picture while the step draws into the composition.
-    ImageImport->renderScaled();
-    step_ = std::make_unique<PreviewStep>(*this, ++steps_, *gif_, frame, settings);
-}
-
-void TFormImportAnim::stepLanded(std::uint64_t id) {
-    if (step_ && id == steps_) finishPreviewStep();  // else the step was settled before
+    step_ = std::make_unique<Job<StepWork>>(
+        StepWork{{handOver(), {}}},
+        [settings, frame](StepWork& work, const Progress& progress) {
+            work.out.emplace(showFrames(*work.gif, frame, frame, settings, progress));
+        },
+        this, [this] { finishPreviewStep(); });
 }
 
 void TFormImportAnim::finishPreviewStep() {
     if (!step_) return;
-    const bool dropped = step_->dropped();
-    Result<FrameView> shown = step_->finish();
+    Worked<StepWork> worked = step_->finish();
     step_.reset();
-    if (!shown) return;  // stopped: the composition is as it was
-    if (dropped) {
-        // Stop came when the step had ended after all.
-        if (shown->undo) gif_->putBack(*shown->undo);
+    StepWork& work = worked.payload;
+    const bool shown = worked.end == JobEnd::Done && work.out && *work.out;
+    takeBack(std::move(work.gif), work.undo(), shown);
+    if (shown) {
+        showFramePicture(**work.out);
         return;
     }
-    showFramePicture(*shown);
+    if (worked.end == JobEnd::Cancelled) return;  // stopped: the composition is as it was
+    // A frame that cannot be shown ends the preview, said once.
+    Timer->stop();
+    prompts_.error(
+        QStringLiteral("The preview stops: %1").arg(worked.end == JobEnd::Failed ? worked.failure : work.out->error()));
 }
 
 void TFormImportAnim::settle() {
     if (!step_) return;
-    step_->drop();
+    step_->cancel();
     finishPreviewStep();
 }
 
 void TFormImportAnim::beforeSourceRead() { settle(); }
 
 bool TFormImportAnim::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sgFramesAnim->viewport() && event->type() == QEvent::MouseButtonPress) selectedByPress_ = -1;
     // Another view size paints the source again from the composition.
     if (watched == gbImageImport && event->type() == QEvent::Resize) {
-        if (working_) {
-            refitAfterWork_ = true;
-            return false;  // the box is resized; its view is fitted when the work ends
-        }
         settle();
+        if (frames_ && !gif_) {
+            refitAfterWork_ = true;
+            return false;  // long work holds the GIF: the box is resized, its view fitted when it ends
+        }
     }
     return ImportDialog::eventFilter(watched, event);
 }
@@ -533,16 +547,14 @@ void TFormImportAnim::showDimensions(int width, int height) {
 }
 
 // The cut is lent from the composition as the source was: no copy of a large screen.
-QImage TFormImportAnim::cutSource(const QRect& cut, bool& lent) const {
-    if (!gif_) return ImportDialog::cutSource(cut, lent);
-    lent = true;
-    return gif_->compositionArea(cut.translated(crop_.topLeft()));
-}
-
-void TFormImportAnim::cropCut(const QRect& cut) {
+bool TFormImportAnim::cutOut(const QRect& cut) {
     const tBox& box = ImageImport->crop().box();
     crop_ = QRect(QPoint(box.offsetX, box.offsetY), cut.size());
+    setSource(gif_ ? gif_->compositionArea(crop_) : source_.copy(cut));
     stripShown_ = -1;
+    MakeBestView();
+    ConvertImportToDest();
+    return true;
 }
 
 void TFormImportAnim::btnOKClick() {
@@ -552,21 +564,28 @@ void TFormImportAnim::btnOKClick() {
     }
     Timer->stop();
     settle();
-    const FrameViewSettings settings = frameSettings();
-    if (gif_ && settings.mode) {
-        std::optional<Result<StagedAnimation>> staged;
-        const bool finished = runHeld(
-            QStringLiteral("Importing frames %1 to %2...").arg(range_.start).arg(range_.koniec),
-            [&](const Progress& progress) {
-                staged.emplace(
-                    StageAnimation(*gif_, range_, settings.convert, *settings.mode, settings.mask, progress));
+    if (gif_) {
+        const FrameViewSettings settings = frameSettings();
+        const auto cannot = [this](const QString& why) {
+            prompts_.error(QStringLiteral("The animation cannot be imported: %1.").arg(why));
+        };
+        if (!settings.mode) return cannot(QStringLiteral("the colour mode selects no image"));
+        Worked<Held<StagedAnimation>> worked = runJobOn<Held<StagedAnimation>>(
+            this, QStringLiteral("Importing frames %1 to %2...").arg(range_.start).arg(range_.koniec),
+            Held<StagedAnimation>{handOver(), {}},
+            [range = range_, settings](Held<StagedAnimation>& held, const Progress& progress) {
+                held.out.emplace(
+                    StageAnimation(*held.gif, range, settings.convert, *settings.mode, settings.mask, progress));
             });
-        if (!finished) {
-            // Cancelled: the dialog stays, the slot and the composition as they were.
-            if (staged && *staged && (*staged)->undo) gif_->putBack(*(*staged)->undo);
-            return;
-        }
-        written_ = *staged && CommitAnimation(**staged, hooks_.image(), anim_).ok();
+        Held<StagedAnimation>& held = worked.payload;
+        const bool staged = worked.end == JobEnd::Done && held.out && *held.out;
+        // Cancelled or failed: the dialog stays, the slot and the composition as they were.
+        takeBack(std::move(held.gif), held.undo(), staged);
+        if (worked.end == JobEnd::Cancelled) return;
+        if (!staged) return cannot(worked.end == JobEnd::Failed ? worked.failure : held.out->error());
+        if (const Result<void> committed = CommitAnimation(**held.out, hooks_.image(), anim_); !committed)
+            return cannot(committed.error());
+        written_ = true;
     }
     iClose = true;
     accept();

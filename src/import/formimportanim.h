@@ -4,20 +4,28 @@
 // on OK it writes the whole animation slot it was opened for (size, frame count and frames,
 // the slot's rate kept).
 //
-// The source picture is the crop area of the GIF's composition, lent rather than copied. What
-// grows with the screen runs off the window's thread: the load (with frame 0 drawn, converted
-// and sized for the view), a strip selection and OK run as long work with progress and Cancel,
-// which leaves the dialog, the composition and the slot as they were; a preview step on a large
-// crop area or frame runs in the background, one at a time (a tick that comes meanwhile is
-// skipped), and Stop drops it. While work runs it alone may touch the composition.
+// The source picture is the crop area of the GIF's composition, lent read-only rather than
+// copied. What grows with the screen runs off the window's thread: the load (with frame 0 drawn,
+// converted and sized for the view), a strip selection and OK run as long work with progress and
+// Cancel, which leaves the dialog, the composition and the slot as they were; a preview step on a
+// large crop area or frame runs in the background, one at a time (a tick that comes meanwhile is
+// skipped), and Stop drops it.
+//
+// Who owns the composition: the GIF (GifAnimation) moves into the one work that draws on it and
+// comes back when the window's thread hears of that work's end; meanwhile the dialog has no GIF to
+// reach, and the source and its view have let go of the pictures lent from it. Only the GIF's
+// frames and thumbnails (GifFrames, read-only) stay with the dialog for the strip. Work that ends
+// without its draws being kept (cancelled, stopped, failed, or dropped after its end) has them put
+// back in one place, when the GIF comes back.
 #pragma once
 
 #include "import/animimport.h"
 #include "import/importdialog.h"
+#include "widgets/longwork.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QTableWidget;
@@ -54,8 +62,10 @@ public:
     void TimerTimer();
     void btnOKClick();
 
-    // The loaded GIF, null before the first load of an opening.
+    // The loaded GIF, null before the first load of an opening and while work holds it.
     const GifAnimation* gif() const { return gif_.get(); }
+    // The frames of the GIF shown, also while work holds it; null before a load.
+    const GifFrames* frames() const { return frames_.get(); }
     const AnimRange& range() const { return range_; }
     // The size of the thumbnails (64 x 32 before a load).
     QSize thumbSize() const { return thumbSize_; }
@@ -86,14 +96,12 @@ public:
 protected:
     void showDimensions(int width, int height) override;
     void stopPreview() override;
-    void cropCut(const QRect& cut) override;
-    QImage cutSource(const QRect& cut, bool& lent) const override;
+    bool cutOut(const QRect& cut) override;
     void beforeSourceRead() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Holding;
-    class PreviewStep;
+    struct StepWork;
     // Every opening: no GIF, range 1..1, a black 64 x 32 source.
     void openingState();
     // The bars, their labels, the strip's columns and LDim after the range changed.
@@ -103,18 +111,24 @@ private:
     FrameViewSettings frameSettings() const;
     // A step's frame as the new source picture (strip selection, preview step).
     void showFramePicture(const FrameView& shown);
-    // The GIF and everything shown of it let go: the dialog as before a load, bars kept.
+    // The GIF and everything shown of it let go: the dialog as it opens, bars kept.
     void dropGif();
     // Ends a preview step in flight (Stop's way: its draws put back) and waits for it.
     void settle();
-    void stepLanded(std::uint64_t id);
-    // Long work over the composition (Holding); false when it was cancelled.
-    bool runHeld(const QString& label, const std::function<void(const Progress&)>& work);
+    // The GIF handed to work off the window's thread (see the top).
+    std::unique_ptr<GifAnimation> handOver();
+    // The GIF back from such work; its draws (`undo`) are put back unless `keep`.
+    void takeBack(std::unique_ptr<GifAnimation> gif, const std::optional<DrawUndo>* undo, bool keep);
+    // A load of `path` with `held` bytes held beside it, as long work; nothing when cancelled.
+    struct Loaded;
+    std::optional<Loaded> loadGif(const QString& path, std::int64_t held);
+    // Strip column ACol selected by the user; `previous` is the current column before, which
+    // comes back when the selection is cancelled or fails.
+    void selectColumn(int ACol, int previousRow, int previousColumn);
 
+    std::shared_ptr<const GifFrames> frames_;
     std::unique_ptr<GifAnimation> gif_;
-    std::unique_ptr<PreviewStep> step_;
-    std::uint64_t steps_ = 0;  // preview steps started
-    bool working_ = false;     // long work holds the composition
+    std::unique_ptr<Job<StepWork>> step_;
     bool refitAfterWork_ = false;
     int anim_ = -1;         // the slot of this opening
     bool written_ = false;  // OK wrote the slot
@@ -122,7 +136,8 @@ private:
     QSize thumbSize_;
     QImage blackThumb_;  // the strip's one cell before a load
     QRect crop_;
-    int stripShown_ = -1;  // the strip column whose frame the source shows, -1 none
+    int stripShown_ = -1;       // the strip column whose frame the source shows, -1 none
+    int selectedByPress_ = -1;  // the column a press in the strip made current, which selected it
 };
 
 }  // namespace vorn

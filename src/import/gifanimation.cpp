@@ -60,7 +60,7 @@ void unpackArea(const std::uint8_t* in, const QRect& area, QImage& img) {
 
 }  // namespace
 
-QImage GifAnimation::thumbnail(int i) const {
+QImage GifFrames::thumbnail(int i) const {
     if (i < 0 || i >= int(thumbs_.size())) return {};
     // From the last whole one up to i, each part over the one before.
     const QRect whole(QPoint(0, 0), thumbSize_);
@@ -74,13 +74,15 @@ QImage GifAnimation::thumbnail(int i) const {
     return out;
 }
 
-std::size_t GifAnimation::keptBytes() const {
-    std::size_t n = std::size_t(composition_.sizeInBytes()) + frames_.capacity() * sizeof(Frame) +
-                    thumbs_.capacity() * sizeof(ThumbPart) + colourTables_ * sizeof(Colours);
+std::size_t GifFrames::keptBytes() const {
+    std::size_t n = frames_.capacity() * sizeof(Frame) + thumbs_.capacity() * sizeof(ThumbPart) +
+                    colourTables_ * sizeof(Colours);
     for (const Frame& f : frames_) n += std::size_t(f.rect.width()) * std::size_t(f.rect.height());
     for (const ThumbPart& t : thumbs_) n += partBytes(t.area);
     return n;
 }
+
+std::size_t GifAnimation::keptBytes() const { return std::size_t(composition_.sizeInBytes()) + frames_->keptBytes(); }
 
 bool GifAnimation::allocateScreen(QSize screen) {
     const qsizetype bpl = (3 * qsizetype(screen.width()) + 3) & ~qsizetype(3);
@@ -97,7 +99,7 @@ bool GifAnimation::allocateScreen(QSize screen) {
 
 void GifAnimation::drawFrame(int Frame) {
     if (Frame < 0 || Frame >= frameCount()) return;
-    const GifAnimation::Frame& f = frames_[std::size_t(Frame)];
+    const GifFrames::Frame& f = frames_->frames_[std::size_t(Frame)];
     if (f.rect.isEmpty()) return;
     const int w = f.rect.width();
     const std::uint32_t* colour = f.colour;
@@ -106,7 +108,7 @@ void GifAnimation::drawFrame(int Frame) {
         uchar* out = row(f.rect.top() + y) + 3 * qsizetype(f.rect.left());
         for (int x = 0; x < w; ++x, out += 3) {
             const std::uint32_t c = colour[in[x]];
-            if (c & kSkip) continue;
+            if (c & GifFrames::kSkip) continue;
             out[0] = uchar(c);
             out[1] = uchar(c >> 8);
             out[2] = uchar(c >> 16);
@@ -114,7 +116,7 @@ void GifAnimation::drawFrame(int Frame) {
     }
 }
 
-std::int64_t GifAnimation::drawBytes(int first, int last) const {
+std::int64_t GifFrames::drawBytes(int first, int last) const {
     std::int64_t n = 0;
     for (int i = std::max(first, 0); i <= std::min(last, frameCount() - 1); ++i)
         n += std::int64_t(partBytes(frames_[std::size_t(i)].rect));
@@ -125,7 +127,7 @@ std::optional<DrawUndo> GifAnimation::keepUnder(int first, int last) const {
     // The frames' rectangles as a region: overlapping frames keep their pixels once.
     QRegion covered;
     for (int i = std::max(first, 0); i <= std::min(last, frameCount() - 1); ++i)
-        if (!frames_[std::size_t(i)].rect.isEmpty()) covered += frames_[std::size_t(i)].rect;
+        if (const QRect& r = frames_->frames_[std::size_t(i)].rect; !r.isEmpty()) covered += r;
     DrawUndo undo;
     for (const QRect& r : covered) {
         undo.rects_.push_back(r);
@@ -168,7 +170,7 @@ void GifAnimation::GIF_GetFrame(int Frame, QImage& bmp) { GIF_GetFullFrame(Frame
 void GifAnimation::GIF_GetStretchFrame(int Frame, QImage& bmp) {
     if (Frame < 0 || Frame >= frameCount()) return;
     drawFrame(Frame);
-    bmp = makeBitmap(thumbSize_.width(), thumbSize_.height());
+    bmp = makeBitmap(thumbSize().width(), thumbSize().height());
     RGB2PICX(composition_, bmp, 100, false, 0xFFFFFF, false);
 }
 
@@ -180,8 +182,10 @@ QImage GifAnimation::compositionArea(QRect area) const {
     // outlive what it reads.
     auto* share = new std::shared_ptr<std::uint8_t[]>(pixels_);
     const auto release = [](void* p) { delete static_cast<std::shared_ptr<std::uint8_t[]>*>(p); };
-    return QImage(pixels_.get() + area.top() * bpl + 3 * qsizetype(area.left()), area.width(), area.height(), bpl,
-                  kBitmapFormat, release, share);
+    // Over const memory: writing to the picture makes a copy of its own instead of drawing into
+    // the composition.
+    const uchar* first = pixels_.get() + area.top() * bpl + 3 * qsizetype(area.left());
+    return QImage(first, area.width(), area.height(), bpl, kBitmapFormat, release, share);
 }
 
 QImage GifAnimation::fullFrameArea(int Frame, QRect area) {
@@ -288,8 +292,11 @@ int interlacedRow(int r, int height) {
 
 class GifReader {
 public:
-    GifReader(Input& in, std::int64_t budget, const Progress& progress)
-        : in_(in), budget_(budget), progress_(progress) {}
+    GifReader(Input& in, std::int64_t budget, const Progress& progress, std::int64_t held)
+        : in_(in), budget_(budget), held_(std::max<std::int64_t>(held, 0)), progress_(progress) {}
+
+    // Frames were left out, or the GIF refused, only because of what the import held already.
+    bool heldInTheWay() const { return heldInTheWay_; }
 
     Result<GifLoad> read() {
         GifLoad out;
@@ -302,21 +309,28 @@ public:
             return fail(
                 QStringLiteral("the GIF's logical screen is %1 x %2 pixels").arg(screen.width()).arg(screen.height()));
         used_ = GifAnimation::screenBytes(screen);
-        if (used_ > budget_)
-            return fail(QStringLiteral("the GIF's logical screen of %1 x %2 pixels would need %3, more than the "
-                                       "%4 an import may use")
-                            .arg(screen.width())
-                            .arg(screen.height())
-                            .arg(megabytes(used_), megabytes(budget_)));
+        if (!fits(used_)) {
+            const QString need = QStringLiteral("the GIF's logical screen of %1 x %2 pixels would need %3")
+                                     .arg(screen.width())
+                                     .arg(screen.height())
+                                     .arg(megabytes(used_));
+            if (used_ > budget_)
+                return fail(need + QStringLiteral(", more than the %1 an import may use").arg(megabytes(budget_)));
+            return fail(need + QStringLiteral(", which with the %1 already held is more than the %2 an import may use")
+                                   .arg(megabytes(held_), megabytes(budget_)));
+        }
 
         anim_.reset(new GifAnimation);
+        frames_ = std::make_shared<GifFrames>();
+        frames_->screen_ = screen;
+        anim_->frames_ = frames_;
         if (!anim_->allocateScreen(screen))
             return fail(QStringLiteral("there is not enough memory for a %1 x %2 picture")
                             .arg(screen.width())
                             .arg(screen.height()));
         screenPart_ = 3 * std::int64_t(screen.width()) * screen.height();
         if (!fillBackground(backgroundOf(gif.get()))) return cancelled();
-        anim_->thumbSize_ = thumbnailSize(screen, &anim_->thumbsShrunk_);
+        frames_->thumbSize_ = thumbnailSize(screen, &frames_->thumbsShrunk_);
         if (!startThumbnails()) return fail(QStringLiteral("there is not enough memory for the frames' thumbnails"));
 
         QString stop;  // why reading ended before the trailer, if it did
@@ -365,7 +379,7 @@ public:
                                        : stop);
         if (!stop.isEmpty())
             out.notice = QStringLiteral("Only the first %1 frames of the GIF were loaded: %2.").arg(n).arg(stop);
-        anim_->frames_.shrink_to_fit();
+        frames_->frames_.shrink_to_fit();
         out.gif = std::move(anim_);
         return out;
     }
@@ -397,10 +411,22 @@ private:
         return damaged(giflibReason(gif->Error));
     }
 
+    // Whether `need` bytes of this GIF fit the budget beside what is held already.
+    bool fits(std::int64_t need) {
+        if (held_ + need <= budget_) return true;
+        if (need <= budget_) heldInTheWay_ = true;
+        return false;
+    }
+
     QString overBudget(std::int64_t need) const {
-        return QStringLiteral("frame %1 would bring the import to %2, more than the %3 it may use")
+        if (held_ == 0 || need > budget_)
+            return QStringLiteral("frame %1 would bring the import to %2, more than the %3 it may use")
+                .arg(anim_->frameCount() + 1)
+                .arg(megabytes(need), megabytes(budget_));
+        return QStringLiteral("frame %1 would bring the import to %2, which with the %3 already held is more than the "
+                              "%4 it may use")
             .arg(anim_->frameCount() + 1)
-            .arg(megabytes(need), megabytes(budget_));
+            .arg(megabytes(need), megabytes(held_), megabytes(budget_));
     }
 
     // QImage::fill goes pixel by pixel through a 24-bit picture, seconds for a large screen: one
@@ -434,8 +460,8 @@ private:
 
     // The frame's colours by index: its own table, else the global one, else grey levels over
     // its code size. Transparent and missing entries are kSkip.
-    static void fillColours(const GifFileType* gif, int transparent, int codeSize, GifAnimation::Colours& colour) {
-        colour.fill(GifAnimation::kSkip);
+    static void fillColours(const GifFileType* gif, int transparent, int codeSize, GifFrames::Colours& colour) {
+        colour.fill(GifFrames::kSkip);
         const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
         if (map && map->Colors) {
             const int n = std::clamp(map->ColorCount, 0, 256);
@@ -449,7 +475,7 @@ private:
             const int top = (1 << bits) - 1;
             for (int k = 0; k <= top; ++k) colour[std::size_t(k)] = std::uint32_t((k * 255) / top) * 0x010101u;
         }
-        if (transparent >= 0 && transparent < 256) colour[std::size_t(transparent)] = GifAnimation::kSkip;
+        if (transparent >= 0 && transparent < 256) colour[std::size_t(transparent)] = GifFrames::kSkip;
     }
 
     // How the image whose header was just read is decoded: straight into the frame when it lies
@@ -474,7 +500,7 @@ private:
     // budget, and then the frame is not kept.
     Result<void> readFrame(GifFileType* gif, int transparent) {
         const GifImageDesc& d = gif->Image;
-        GifAnimation::Frame f;
+        GifFrames::Frame f;
         const QRect whole(d.Left, d.Top, d.Width, d.Height);
         f.rect = (d.Width > 0 && d.Height > 0) ? whole & anim_->composition_.rect() : QRect();
         if (f.rect.isEmpty()) f.rect = QRect();
@@ -483,13 +509,13 @@ private:
         // The frame's pixels, its thumbnail and its colours (unless the frame before has the
         // same) stay; the scratch rows and the data only while it is decoded.
         const std::int64_t kept = std::int64_t(l.size + (l.direct ? kGifLzwSlack : 0) + partBytes(thumb.kept) +
-                                               sizeof(GifAnimation::Colours) + sizeof(GifAnimation::Frame) +
-                                               sizeof(GifAnimation::ThumbPart));
+                                               sizeof(GifFrames::Colours) + sizeof(GifFrames::Frame) +
+                                               sizeof(GifFrames::ThumbPart));
         const std::int64_t need = used_ + kept + std::int64_t(std::max(l.scratch, rows_.capacity()) + data_.capacity());
-        if (need > budget_) return fail(overBudget(need));
+        if (!fits(need)) return fail(overBudget(need));
         const Result<int> codeSize = readImageData(gif, !f.rect.isEmpty(), need);
         if (!codeSize) return fail(codeSize.error());
-        GifAnimation::Colours colour;
+        GifFrames::Colours colour;
         fillColours(gif, transparent, *codeSize, colour);
         const bool sameColours = lastColours_ && std::equal(colour.begin(), colour.end(), lastColours_);
         if (!f.rect.isEmpty()) {
@@ -497,16 +523,16 @@ private:
             if (!decoded) return decoded;
         }
         if (!sameColours) {
-            auto* table = reinterpret_cast<std::uint32_t*>(anim_->store_.take(sizeof(colour)));
+            auto* table = reinterpret_cast<std::uint32_t*>(frames_->store_.take(sizeof(colour)));
             if (!table) return fail(QStringLiteral("there is not enough memory for more frames"));
             std::copy(colour.begin(), colour.end(), table);
             lastColours_ = table;
-            ++anim_->colourTables_;
+            ++frames_->colourTables_;
         }
         f.colour = lastColours_;
-        anim_->frames_.push_back(f);
+        frames_->frames_.push_back(f);
         if (!addThumbnail(thumb)) {
-            anim_->frames_.pop_back();
+            frames_->frames_.pop_back();
             if (stopped_) return fail(QStringLiteral("the load was cancelled"));
             return fail(QStringLiteral("there is not enough memory for more frames"));
         }
@@ -527,7 +553,7 @@ private:
                 const std::size_t want = data_.size() + block[0], had = data_.capacity();
                 if (want > had) {
                     const std::size_t grown = std::max({want, 2 * had, std::size_t(64) << 10});
-                    if (need + std::int64_t(grown) > budget_) return fail(overBudget(need + std::int64_t(grown)));
+                    if (!fits(need + std::int64_t(grown))) return fail(overBudget(need + std::int64_t(grown)));
                     data_.reserve(grown);
                     need += std::int64_t(grown - had);
                 }
@@ -538,8 +564,8 @@ private:
         return codeSize;
     }
 
-    Result<void> decodeFrame(const GifImageDesc& d, int codeSize, const Layout& l, GifAnimation::Frame& f) {
-        std::uint8_t* pixels = anim_->store_.take(l.size + (l.direct ? kGifLzwSlack : 0));
+    Result<void> decodeFrame(const GifImageDesc& d, int codeSize, const Layout& l, GifFrames::Frame& f) {
+        std::uint8_t* pixels = frames_->store_.take(l.size + (l.direct ? kGifLzwSlack : 0));
         if (!pixels) return fail(QStringLiteral("there is not enough memory for more frames"));
         f.pixels = pixels;
         if (l.scratch > rows_.size()) {
@@ -565,8 +591,8 @@ private:
     // (GIF_GetStretchFrame) or a copy of it (GIF_GetFrame). After a frame only the thumbnail
     // pixels that read its area can change; the others read the very pixels they read before.
     bool startThumbnails() {
-        const QSize size = anim_->thumbSize_;
-        if (anim_->thumbsShrunk_) shrink_.emplace(anim_->composition_.size(), size);
+        const QSize size = frames_->thumbSize_;
+        if (frames_->thumbsShrunk_) shrink_.emplace(anim_->composition_.size(), size);
         thumb_ = QImage(size, kBitmapFormat);
         if (thumb_.isNull()) return false;
         used_ += thumb_.sizeInBytes();
@@ -582,21 +608,21 @@ private:
     };
     ThumbPlan planThumbnail(const QRect& rect) const {
         const QRect whole = thumb_.rect();
-        if (anim_->frames_.empty()) return {whole, whole};
-        const QRect changed = anim_->thumbsShrunk_ ? shrink_->reading(rect) : rect;
+        if (frames_->frames_.empty()) return {whole, whole};
+        const QRect changed = frames_->thumbsShrunk_ ? shrink_->reading(rect) : rect;
         return {changed, sinceWhole_ + partBytes(changed) > partBytes(whole) ? whole : changed};
     }
 
     // Draws the frame just read and keeps its thumbnail; false when memory runs out, or when a
     // report during a large reduction says stop.
     bool addThumbnail(const ThumbPlan& plan) {
-        std::uint8_t* pixels = plan.kept.isEmpty() ? nullptr : anim_->store_.take(partBytes(plan.kept));
+        std::uint8_t* pixels = plan.kept.isEmpty() ? nullptr : frames_->store_.take(partBytes(plan.kept));
         if (!plan.kept.isEmpty() && !pixels) return false;
         anim_->drawFrame(anim_->frameCount() - 1);
         // The first thumbnail reads the whole screen: its part of the progress.
         const bool first = anim_->frameCount() == 1;
         if (!plan.changed.isEmpty()) {
-            if (anim_->thumbsShrunk_) {
+            if (frames_->thumbsShrunk_) {
                 const Progress rows = [&](std::int64_t done, std::int64_t total) {
                     if (first) screenDone_ = screenPart_ + screenPart_ * done / std::max<std::int64_t>(total, 1);
                     return report();
@@ -612,7 +638,7 @@ private:
         }
         if (first) screenDone_ = 2 * screenPart_;
         if (pixels) packArea(thumb_, plan.kept, pixels);
-        anim_->thumbs_.push_back({plan.kept, pixels});
+        frames_->thumbs_.push_back({plan.kept, pixels});
         sinceWhole_ = plan.kept == thumb_.rect() ? 0 : sinceWhole_ + partBytes(plan.kept);
         return true;
     }
@@ -641,12 +667,15 @@ private:
 
     Input& in_;
     const std::int64_t budget_;
+    const std::int64_t held_;
+    bool heldInTheWay_ = false;
     const Progress& progress_;
     bool stopped_ = false;         // a report said stop
     std::int64_t screenPart_ = 0;  // the screen's pixel bytes: the fill's and the first thumbnail's share
     std::int64_t screenDone_ = 0;  // of both
     std::int64_t used_ = 0;        // screen pictures, kept frames and thumbnails
     std::unique_ptr<GifAnimation> anim_;
+    std::shared_ptr<GifFrames> frames_;           // anim_'s, written while it is read
     std::optional<Resampling> shrink_;            // screen to thumbnail, when thumbnails are reduced
     QImage thumb_;                                // the thumbnail of the last frame drawn
     std::size_t sinceWhole_ = 0;                  // bytes of the thumbnail parts after the last whole one
@@ -655,11 +684,24 @@ private:
     std::vector<std::uint8_t> rows_;              // decoded rows of an image not kept whole
 };
 
-Result<GifLoad> LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget, const Progress& progress) {
+namespace {
+
+Result<GifLoad> readGif(Input& in, std::int64_t budget, const Progress& progress, std::int64_t held,
+                        bool* heldInTheWay) {
+    GifReader reader(in, budget, progress, held);
+    Result<GifLoad> out = reader.read();
+    if (heldInTheWay) *heldInTheWay = reader.heldInTheWay();
+    return out;
+}
+
+}  // namespace
+
+Result<GifLoad> LoadGIF(std::span<const std::uint8_t> bytes, std::int64_t budget, const Progress& progress,
+                        std::int64_t held, bool* heldInTheWay) {
     Input in;
     in.bytes = bytes;
     in.length = std::int64_t(bytes.size());
-    return GifReader(in, budget, progress).read();
+    return readGif(in, budget, progress, held, heldInTheWay);
 }
 
 Result<QSize> gifScreenSize(const QString& path) {
@@ -671,13 +713,15 @@ Result<QSize> gifScreenSize(const QString& path) {
     return QSize(at(6) | at(7) << 8, at(8) | at(9) << 8);
 }
 
-Result<GifLoad> LoadGIF(const QString& path, std::int64_t budget, const Progress& progress) {
+Result<GifLoad> LoadGIF(const QString& path, std::int64_t budget, const Progress& progress, std::int64_t held,
+                        bool* heldInTheWay) {
+    if (heldInTheWay) *heldInTheWay = false;
     Result<RegularFile> file = RegularFile::open(path);
     if (!file) return fail(file.error());
     Input in;
     in.file = &*file;
     in.length = file->size();
-    return GifReader(in, budget, progress).read();
+    return readGif(in, budget, progress, held, heldInTheWay);
 }
 
 }  // namespace vorn

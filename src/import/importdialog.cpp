@@ -253,26 +253,15 @@ void ImportDialog::setSource(QImage picture, const QImage& view) {
 
 std::int64_t ImportDialog::heldBytes() const { return sourceBytes_ + ImageImport->viewBytes() + dest_.sizeInBytes(); }
 
-namespace {
-
-// The part `cut` of `picture`: a copy when it fits beside the picture within the budget, so that
-// the rest is let go; otherwise a view into the picture's own pixels, which keeps them.
-QImage cutOut(const QImage& picture, QRect cut, std::int64_t held, std::int64_t budget, bool& lent) {
-    const std::int64_t copyBytes = std::int64_t(cut.height()) *
-                                   ((std::int64_t(cut.width()) * picture.depth() / 8 + 3) & ~3);
-    lent = held + copyBytes > budget;
-    if (!lent) return picture.copy(cut);
-    auto* keep = new QImage(picture);
-    const uchar* first = keep->constBits() + cut.top() * keep->bytesPerLine() + cut.left() * (keep->depth() / 8);
-    return QImage(
-        first, cut.width(), cut.height(), keep->bytesPerLine(), keep->format(),
-        [](void* p) { delete static_cast<QImage*>(p); }, keep);
+void ImportDialog::letGoOfSource() {
+    ImageImport->letGoOfPicture();
+    source_ = QImage();
 }
 
-}  // namespace
-
-QImage ImportDialog::cutSource(const QRect& cut, bool& lent) const {
-    return cutOut(source_, cut, heldBytes(), budget_, lent);
+void ImportDialog::takeBackSource(QImage picture) {
+    source_ = std::move(picture);
+    sourceBytes_ = source_.sizeInBytes();
+    ImageImport->takeBackPicture(source_);
 }
 
 void ImportDialog::btnCropPictureClick() {
@@ -283,16 +272,15 @@ void ImportDialog::btnCropPictureClick() {
             prompts_.report(QString::fromLatin1(design_.tooSmall));
         }
     } else {
+        const CropBox before = ImageImport->crop();
         const BoxRect a = ImageImport->finishCrop();
         const QRect cut = QRect(a.Left, a.Top, a.width(), a.height()).intersected(source_.rect());
-        const std::int64_t kept = sourceBytes_;
-        bool lent = false;
-        setSource(cutSource(cut, lent));
-        if (lent) sourceBytes_ = kept;  // the pixels around the cut are still held
-        cropCut(cut);
-        MakeBestView();
-        ConvertImportToDest();
-        showDimensions(source_.width(), source_.height());
+        if (cutOut(cut)) {
+            showDimensions(source_.width(), source_.height());
+        } else {
+            ImageImport->crop() = before;  // crop mode on, the box where it was
+            ImageImport->update();
+        }
     }
     btnCropPicture->setChecked(ImageImport->crop().cropEdit());
 }
@@ -337,9 +325,10 @@ ImportDialog::Conversion ImportDialog::conversion() const {
             hooks_.colorMask()};
 }
 
-QImage ImportDialog::Conversion::of(const QImage& source) const {
-    if (!mode) return makeBitmap(size.width(), size.height());
-    return vorn::ConvertImportToDest(source, size, bright, dither, *mode, mask);
+QImage ImportDialog::Conversion::of(const QImage& source, const Progress& progress) const {
+    QImage dest = makeBitmap(size.width(), size.height());
+    if (mode && !vorn::ConvertImportToDest(source, dest, bright, dither, *mode, mask, progress)) return {};
+    return dest;
 }
 
 void ImportDialog::showConverted(QImage dest) {

@@ -4,6 +4,7 @@
 // table (ImportDialogDesign) says what differs; each dialog adds its own loading and result.
 #pragma once
 
+#include "image/progress.h"
 #include "interfaces/editorhooks.h"
 #include "interfaces/prompts.h"
 
@@ -115,12 +116,10 @@ protected:
     virtual void showDimensions(int width, int height) = 0;
     // Runs before the crop toggle and Cancel.
     virtual void stopPreview() {}
-    // The crop toggle has cut `cut` out of the source picture.
-    virtual void cropCut(const QRect& cut) { Q_UNUSED(cut); }
-    // The picture the crop toggle's cut leaves as the source: `cut` of the source, copied when
-    // the copy fits the budget beside what the dialog holds, else lent from the source's own
-    // pixels (`lent` true), which then stay held.
-    virtual QImage cutSource(const QRect& cut, bool& lent) const;
+    // The crop toggle's cut: `cut` of the source picture becomes the source, shown and converted.
+    // False when that was cancelled or failed (and said so): then nothing changed, and the crop
+    // box stays as it was.
+    virtual bool cutOut(const QRect& cut) = 0;
     // Runs before the source picture's pixels are read for a conversion.
     virtual void beforeSourceRead() {}
 
@@ -128,6 +127,13 @@ protected:
     void setSource(QImage picture);
     // The same with what the view shows, made beforehand at the size MakeBestView gives it.
     void setSource(QImage picture, const QImage& view);
+    // The source's pixels are part of a larger picture that stays held: these are its bytes.
+    void holdSourceBytes(std::int64_t bytes) { sourceBytes_ = bytes; }
+    // For work that draws into the source's memory on another thread: the source and its view let
+    // go of it (the view goes on showing what it made of it), and take it back when the work has
+    // ended. Nothing of the dialog reads the source meanwhile.
+    void letGoOfSource();
+    void takeBackSource(QImage picture);
 
     // What ConvertImportToDest reads besides the source, taken on the window's thread so that
     // the conversion can run on another.
@@ -137,8 +143,9 @@ protected:
         bool dither = false;
         std::optional<ColorMode> mode;
         tVornMask mask{};
-        // The source converted as the dialog would (black when there is no colour mode).
-        QImage of(const QImage& source) const;
+        // The source converted as the dialog would (black when there is no colour mode); null
+        // when `progress` says stop.
+        QImage of(const QImage& source, const Progress& progress = {}) const;
     };
     Conversion conversion() const;
     // A converted picture made with conversion() becomes the destination.

@@ -1,16 +1,17 @@
 #include "widgets/longwork.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <exception>
-#include <memory>
+#include <new>
 #include <optional>
 
 namespace vorn {
@@ -18,6 +19,18 @@ namespace {
 
 constexpr int kPollInterval = 50;  // ms between updates of the bar
 constexpr int kSteps = 1000;       // the bar's resolution
+
+// What a work threw, in words that follow a lead text.
+QString failureText(const std::exception_ptr& thrown) {
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("there is not enough memory");
+    } catch (const std::exception& e) {
+        return QStringLiteral("the work failed (%1)").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {}
+    return QStringLiteral("the work failed");
+}
 
 // The wait cursor while the window takes no input and shows no dialog yet.
 struct BusyCursor {
@@ -73,48 +86,96 @@ LongWorkHooks& longWorkHooks() {
     return hooks;
 }
 
-bool runJob(QWidget* parent, const QString& label, const std::function<void(const Progress&)>& work) {
-    const LongWorkHooks hooks = longWorkHooks();
-    JobState job;
-    std::exception_ptr failure;
-    const std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            if (hooks.beforeWork) hooks.beforeWork(job);
-            work(job.progress());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }));
+// ---- WorkThread ----
 
+WorkThread::WorkThread(std::function<void(const Progress&)> work, QObject* context, std::function<void()> ended)
+    : alive_(std::make_shared<bool>(true)) {
+    const LongWorkHooks hooks = longWorkHooks();
+    QPointer<QObject> target(context);
+    thread_ = std::thread(
+        [this, work = std::move(work), before = hooks.beforeWork, target, alive = alive_, ended = std::move(ended)] {
+            try {
+                if (before) before(job_);
+                work(job_.progress());
+            } catch (...) {
+                failure_ = failureText(std::current_exception());
+                if (failure_.isEmpty()) failure_ = QStringLiteral("the work failed");
+            }
+            // Told through the context's event queue: the window hears of the end in its own turn.
+            QMetaObject::invokeMethod(
+                target,
+                [alive, ended] {
+                    if (!*alive) return;
+                    if (const auto& told = longWorkHooks().workEnded) told();
+                    if (*alive && ended) ended();
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+WorkThread::~WorkThread() {
+    *alive_ = false;
+    job_.cancel();
+    if (thread_.joinable()) thread_.join();
+}
+
+JobEnd WorkThread::finish(QString* failure) {
+    if (thread_.joinable()) thread_.join();
+    if (failure) *failure = failure_;
+    if (job_.cancelled()) return JobEnd::Cancelled;
+    return failure_.isEmpty() ? JobEnd::Done : JobEnd::Failed;
+}
+
+// ---- ProgressWait ----
+
+struct ProgressWait::Loop {
     QEventLoop loop;
-    bool finished = false;
+    bool ended = false;
+};
+
+ProgressWait::ProgressWait() : loop_(std::make_unique<Loop>()) {}
+ProgressWait::~ProgressWait() = default;
+
+QObject* ProgressWait::context() { return &loop_->loop; }
+
+std::function<void()> ProgressWait::ended() {
+    return [l = loop_.get()] {
+        l->ended = true;
+        l->loop.quit();
+    };
+}
+
+void ProgressWait::wait(QWidget* parent, const QString& label, JobState& job) {
+    Loop& l = *loop_;
     std::unique_ptr<JobDialog> dialog;
     QTimer show, poll;
     show.setSingleShot(true);
-    QObject::connect(worker.get(), &QThread::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QObject::connect(&show, &QTimer::timeout, &loop, [&] {
+    QObject::connect(&show, &QTimer::timeout, &l.loop, [&] {
         dialog = std::make_unique<JobDialog>(parent, label, job);
         dialog->show();
         poll.start(kPollInterval);
-        loop.quit();  // on with user input, which the modal dialog keeps from the window
+        l.loop.quit();  // on with user input, which the modal dialog keeps from the window
     });
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] { dialog->showProgress(); });
+    QObject::connect(&poll, &QTimer::timeout, &l.loop, [&] { dialog->showProgress(); });
 
     std::optional<BusyCursor> busy(std::in_place);
-    worker->start();
-    show.start(std::max(hooks.showAfterMs, 0));
+    show.start(std::max(longWorkHooks().showAfterMs, 0));
     // Until the dialog shows, input is held back rather than handled: a click meanwhile would
     // start another command while this one runs.
-    while (!finished) {
-        loop.exec(dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    while (!l.ended) {
+        l.loop.exec(dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         if (dialog) busy.reset();
     }
-    worker->wait();
-    if (failure) std::rethrow_exception(failure);
-    return !job.cancelled();
+    // A Cancel pressed while the dialog showed may wait behind the end in the queue: it is handled
+    // before the end counts, and then it wins.
+    if (dialog) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+JobEnd runJob(QWidget* parent, const QString& label, const std::function<void(const Progress&)>& work,
+              QString* failure) {
+    Worked<bool> worked = runJobOn<bool>(parent, label, false, [&work](bool&, const Progress& p) { work(p); });
+    if (failure) *failure = worked.failure;
+    return worked.end;
 }
 
 }  // namespace vorn

@@ -632,7 +632,7 @@ TEST_F(FormImportTest, ACutLetsGoOfTheRestUnlessACopyWouldNotFitBesideIt) {
     form->btnCropPicture->click();
     form->btnCropPicture->click();
     EXPECT_EQ(form->source(), original.copy(firstCut));
-    EXPECT_LT(form->heldBytes(), 600 * 400 * 4);
+    EXPECT_LT(form->heldBytes() - form->ImageImport->viewBytes(), 600 * 400 * 4);
     EXPECT_EQ(form->destination(), expected(original.copy(firstCut)));
 
     // A budget with no room for a copy: the cut views the pixels it was cut from. The box is

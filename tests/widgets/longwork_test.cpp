@@ -4,14 +4,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <new>
 #include <semaphore>
 #include <stdexcept>
+#include <thread>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -34,6 +39,21 @@ struct LongWorkTest : ::testing::Test {
     }
 };
 
+// A click on the Cancel button of the progress dialog showing now, put in the event queue rather
+// than handled at once, as a click the window system has not handed over yet.
+void queueCancelClick() {
+    auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    auto* b = d->findChild<QPushButton*>();
+    ASSERT_NE(b, nullptr);
+    const QPointF at = QRectF(b->rect()).center();
+    const QPointF global = b->mapToGlobal(at);
+    QCoreApplication::postEvent(
+        b, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        b, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
 }  // namespace
 
 TEST_F(LongWorkTest, TheWindowPaintsWhileTheDialogShowsHowFarTheWorkHasCome) {
@@ -55,17 +75,21 @@ TEST_F(LongWorkTest, TheWindowPaintsWhileTheDialogShowsHowFarTheWorkHasCome) {
                      working.release();
                  });
     });
-    const std::optional<int> result = runLongWork(&window, QStringLiteral("Working..."), [&](const Progress& p) {
-        p(30, 120);
-        working.try_acquire_for(std::chrono::seconds(30));
-        return 7;
-    });
+    const std::optional<Result<int>> result = runLongWork(&window, QStringLiteral("Working..."),
+                                                          [&](const Progress& p) {
+                                                              p(30, 120);
+                                                              working.try_acquire_for(std::chrono::seconds(30));
+                                                              return 7;
+                                                          });
     EXPECT_EQ(hold.dialogs, 1);
     EXPECT_TRUE(sawProgressAndPaint);
-    EXPECT_EQ(result, 7);
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ(**result, 7);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // the dialog is gone with the work
 }
 
+// Cancel wins wherever it lands while the dialog shows: before the work ends (it is told to stop),
+// or after it has ended but before the end is handled (its result is dropped all the same).
 TEST_F(LongWorkTest, CancelEscapeAndTheCloseBoxStopTheWorkAndDropItsResult) {
     const struct {
         const char* way;
@@ -83,7 +107,7 @@ TEST_F(LongWorkTest, CancelEscapeAndTheCloseBoxStopTheWorkAndDropItsResult) {
             shownUntilStopped = d.isVisible() && d.labelText() == QStringLiteral("Cancelling...");
         });
         bool toldToStop = false;
-        const std::optional<int> result = runLongWork(&window, QStringLiteral("Working..."), [&](const Progress& p) {
+        const auto result = runLongWork(&window, QStringLiteral("Working..."), [&](const Progress& p) {
             toldToStop = !p(1, 2);
             return 7;
         });
@@ -92,10 +116,83 @@ TEST_F(LongWorkTest, CancelEscapeAndTheCloseBoxStopTheWorkAndDropItsResult) {
         EXPECT_TRUE(toldToStop) << w.way;
         EXPECT_FALSE(result) << w.way;
     }
+
+    HeldWork hold;
+    hold.onDialog([](QProgressDialog&) {});
+    longWorkHooks().workEnded = queueCancelClick;
+    bool ranToItsEnd = false;
+    const auto result = runLongWork(&window, QStringLiteral("Working..."), [&](const Progress& p) {
+        ranToItsEnd = p(2, 2);
+        return 7;
+    });
+    EXPECT_TRUE(ranToItsEnd);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(LongWorkTest, AFailureOfTheWorkIsThrownToTheCaller) {
-    EXPECT_THROW(runLongWork(&window, QStringLiteral("Working..."),
-                             [](const Progress&) -> int { throw std::runtime_error("no memory"); }),
-                 std::runtime_error);
+// A work that throws ends as a failure in words, on the window's thread nothing is thrown.
+TEST_F(LongWorkTest, AFailureOfTheWorkComesBackInWords) {
+    const auto noMemory = runLongWork(&window, QStringLiteral("Working..."),
+                                      [](const Progress&) -> int { throw std::bad_alloc(); });
+    ASSERT_TRUE(noMemory);
+    ASSERT_FALSE(*noMemory);
+    EXPECT_EQ(noMemory->error(), QStringLiteral("there is not enough memory"));
+
+    const auto broken = runLongWork(&window, QStringLiteral("Working..."),
+                                    [](const Progress&) -> Result<int> { throw std::runtime_error("a broken part"); });
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->error(), QStringLiteral("the work failed (a broken part)"));
+
+    // The work's own failure comes through as it is.
+    const auto refused = runLongWork(&window, QStringLiteral("Working..."),
+                                     [](const Progress&) -> Result<int> { return fail(QStringLiteral("no")); });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->error(), QStringLiteral("no"));
+}
+
+// Work in the background hands its payload back whatever its end, and is heard of on the window's
+// thread; a cancel that comes after the work has ended still counts.
+TEST_F(LongWorkTest, AJobInTheBackgroundHandsItsPayloadBackWhateverItsEnd) {
+    using Payload = std::unique_ptr<int>;
+    const struct {
+        const char* name;
+        bool cancelFirst, cancelAfter, throws;
+        JobEnd end;
+        int value;
+    } cases[] = {
+        {"done", false, false, false, JobEnd::Done, 2},
+        {"cancelled before", true, false, false, JobEnd::Cancelled, 1},
+        {"cancelled after the end", false, true, false, JobEnd::Cancelled, 2},
+        {"threw", false, false, true, JobEnd::Failed, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::binary_semaphore go(0);
+        bool heard = false;
+        std::thread::id heardOn;
+        Job<Payload> job(
+            std::make_unique<int>(1),
+            [&](Payload& p, const Progress& progress) {
+                go.try_acquire_for(std::chrono::seconds(30));
+                if (!progress(1, 2)) return;
+                *p = 2;
+                if (c.throws) throw std::bad_alloc();
+            },
+            &window,
+            [&] {
+                heard = true;
+                heardOn = std::this_thread::get_id();
+            });
+        if (c.cancelFirst) job.cancel();
+        go.release();
+        for (int i = 0; i < 3000 && !heard; ++i) QTest::qWait(10);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heardOn, std::this_thread::get_id());
+        if (c.cancelAfter) job.cancel();
+        Worked<Payload> back = job.finish();
+        EXPECT_EQ(back.end, c.end);
+        ASSERT_NE(back.payload, nullptr);
+        EXPECT_EQ(*back.payload, c.value);
+        EXPECT_EQ(back.failure.isEmpty(), !c.throws);
+    }
 }
