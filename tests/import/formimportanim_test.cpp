@@ -37,8 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <new>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -159,9 +161,10 @@ protected:
     };
     Shown shown() const { return shownBy(*form); }
     static Shown shownBy(const TFormImportAnim& f) {
-        return {f.source(),      f.destination(),   f.gif() ? f.gif()->frameCount() : 0,
-                f.range().start, f.range().koniec,  f.sgFramesAnim->columnCount(),
-                f.LName->text(), f.LFormat->text(), f.LDim->text(),
+        // Copies: a picture lent from the composition would show later draws.
+        return {f.source().copy(), f.destination(),   f.frames() ? f.frames()->frameCount() : 0,
+                f.range().start,   f.range().koniec,  f.sgFramesAnim->columnCount(),
+                f.LName->text(),   f.LFormat->text(), f.LDim->text(),
                 f.LSize->text()};
     }
 };
@@ -425,7 +428,7 @@ TEST_F(FormImportAnimTest, CutsMoveTheAreaEveryFrameIsTakenFrom) {
     const QRect area(13, 7, 33, 14);
     EXPECT_TRUE(show(0, [&](TFormImportAnim& f) {
         load(path);
-        const QImage full = f.source();
+        const QImage full = f.source().copy();
         CropView& view = *f.ImageImport;
         f.btnCropPicture->click();
         EXPECT_TRUE(f.btnCropPicture->isChecked());
@@ -922,6 +925,205 @@ TEST_F(FormImportAnimTest, ASecondGifLoadsBesideTheFirstOnlyWhenBothFitTheBudget
             EXPECT_EQ(form->sgFramesAnim->columnCount(), 1);
             EXPECT_EQ(form->range().koniec, 1);
             EXPECT_EQ(str(form->LName->text()), "Try to load picture to import");
+            EXPECT_EQ(str(form->LFormat->text()), "Select by mouse a picture fragment to copy");
         }
+    }
+}
+
+// ---- who holds the composition, and how work ends --------------------------------------------
+
+namespace {
+
+// Presses Cancel on the progress dialog showing now, if one does.
+void cancelShownProgress() {
+    if (auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) HeldWork::pressCancel(*d);
+}
+
+// Turns the event loop until `done`, for at most 30 s.
+void waitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 6000 && !done(); ++i) QTest::qWait(5);
+}
+
+}  // namespace
+
+// A click on a strip cell starts one selection, and Cancel leaves everything as before the click:
+// the composition, both views, the strip's current cell, and so what OK imports.
+TEST_F(FormImportAnimTest, ACancelledClickInTheStripStartsOneSelectionAndChangesNothing) {
+    const Bytes bytes = patternFrames(6, 48, 24);
+    const auto expected = std::make_unique<FlashState>(*state);
+    EXPECT_TRUE(show(0, [&](TFormImportAnim& f) {
+        load(file(QStringLiteral("six.gif"), bytes));
+        setRange(2, 6);
+        QTableWidget& strip = *f.sgFramesAnim;
+        const auto click = [&](int c) {
+            QTest::mouseClick(strip.viewport(), Qt::LeftButton, {},
+                              strip.visualRect(strip.model()->index(1, c)).center());
+        };
+        click(0);  // frames 1 and 2 drawn
+        const Shown before = shown();
+        const QImage composition = f.gif()->composition().copy();
+        const QImage view = f.ImageImport->rendered();
+        {
+            HeldWork hold;
+            std::atomic<int> started = 0;
+            const auto holdFirst = longWorkHooks().beforeWork;
+            longWorkHooks().beforeWork = [&](const JobState& job) {
+                if (++started == 1) holdFirst(job);
+            };
+            hold.onDialog(HeldWork::pressCancel);
+            click(3);
+            EXPECT_EQ(started, 1);
+            EXPECT_EQ(hold.dialogs, 1);
+        }
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(f.gif()->composition(), composition);
+        EXPECT_EQ(f.ImageImport->rendered(), view);
+        EXPECT_EQ(strip.currentColumn(), 0);
+        EXPECT_TRUE(prompts.errors.isEmpty());
+        f.btnOK->click();
+    }));
+    // OK imported frames 2..6 drawn over what the load and the first click left.
+    const auto ref = reference(bytes);
+    ref->drawFrame(0);
+    ref->sumaFrameArea(1, QRect(0, 0, 48, 24));
+    AnimImportSettings settings;
+    settings.crop = QRect(0, 0, 48, 24);
+    settings.size = QSize(64, 32);
+    ASSERT_TRUE(ImportAnimation(*ref, AnimRange{6, 2, 6}, settings, *expected, 0));
+    EXPECT_EQ(std::memcmp(&state->flashcolor, &expected->flashcolor, sizeof(sflashColor)), 0);
+}
+
+// Stop or Cancel, pressed while the work runs or only once it has ended but before its end is
+// handled, leaves the composition, both views and the slot as they were.
+TEST_F(FormImportAnimTest, StopOrCancelBeforeOrAfterTheWorkEndsLeavesEverythingAsItWas) {
+    const QString path = file(QStringLiteral("large.gif"), blocks(1400, 1100, 4));
+    enum Kind { Preview, Strip, Ok };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool afterEnd;
+    } cases[] = {
+        {"preview, Stop while it runs", Preview, false}, {"preview, Stop after its end", Preview, true},
+        {"strip, Cancel while it runs", Strip, false},   {"strip, Cancel after its end", Strip, true},
+        {"OK, Cancel while it runs", Ok, false},         {"OK, Cancel after its end", Ok, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(1, [&](TFormImportAnim& f) {
+            load(path);
+            setRange(2, 4);
+            const Shown before = shown();
+            const QImage composition = f.gif()->composition().copy();
+            const QImage view = f.ImageImport->rendered();
+            const sanimcolor slot = state->flashcolor.anim[1];
+            {
+                HeldWork hold;
+                if (c.afterEnd)
+                    longWorkHooks().workEnded = [&] {
+                        if (c.kind == Preview)
+                            f.btnStop->click();
+                        else
+                            cancelShownProgress();
+                    };
+                if (c.kind == Preview) {
+                    f.btnPlay->click();
+                    f.TimerTimer();
+                    ASSERT_TRUE(f.previewRunning());
+                    if (!c.afterEnd) f.btnStop->click();
+                    hold.release();
+                    waitUntil([&] { return !f.previewRunning(); });
+                    EXPECT_FALSE(f.Timer->isActive());
+                } else {
+                    hold.onDialog(c.afterEnd ? [](QProgressDialog&) {} : HeldWork::pressCancel);
+                    if (c.kind == Strip)
+                        f.sgFramesAnimSelectCell(2);
+                    else
+                        f.btnOK->click();
+                    EXPECT_EQ(hold.dialogs, 1);
+                }
+            }
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(shown(), before);
+            ASSERT_NE(f.gif(), nullptr);
+            EXPECT_EQ(f.gif()->composition(), composition);
+            EXPECT_EQ(f.ImageImport->rendered(), view);
+            EXPECT_EQ(std::memcmp(&state->flashcolor.anim[1], &slot, sizeof slot), 0);
+            EXPECT_TRUE(prompts.errors.isEmpty());
+        });
+    }
+}
+
+// While long work holds the GIF the dialog has none to draw on: a preview tick then is skipped, and
+// the work's frame is shown as if no tick had come.
+TEST_F(FormImportAnimTest, APreviewTickWhileLongWorkHoldsTheGifIsSkipped) {
+    const Bytes bytes = blocks(1400, 1100, 4);
+    load(file(QStringLiteral("large.gif"), bytes));
+    bool ticked = false;
+    {
+        HeldWork hold;
+        hold.onDialog([&](QProgressDialog&) {
+            EXPECT_EQ(form->gif(), nullptr);
+            EXPECT_TRUE(form->source().isNull());  // nothing of the dialog reads the composition
+            ASSERT_NE(form->frames(), nullptr);
+            EXPECT_EQ(form->stripThumbnail(2), reference(bytes)->thumbnail(2));
+            form->btnPlay->click();
+            form->TimerTimer();
+            ticked = true;
+            EXPECT_FALSE(form->previewRunning());
+            form->btnStop->click();
+        });
+        form->sgFramesAnimSelectCell(2);
+    }
+    EXPECT_TRUE(ticked);
+    const auto ref = reference(bytes);
+    EXPECT_EQ(form->source(), ref->sumaFrameArea(2, QRect(0, 0, 1400, 1100)));
+    EXPECT_EQ(form->gif()->composition(), ref->composition());
+}
+
+// A work that fails (here: no memory at its start) is said in words, and the dialog, the
+// composition and the slot stay as they were.
+TEST_F(FormImportAnimTest, WorkThatFailsIsSaidAndChangesNothing) {
+    const QString path = file(QStringLiteral("large.gif"), blocks(1400, 1100, 4));
+    enum Kind { Load, Strip, Preview, Ok };
+    const struct {
+        Kind kind;
+        const char* message;
+    } cases[] = {
+        {Load, "Cannot read file \"%1\": there is not enough memory"},
+        {Strip, "Frame 3 cannot be shown: there is not enough memory"},
+        {Preview, "The preview stops: there is not enough memory"},
+        {Ok, "The animation cannot be imported: there is not enough memory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompts.errors.clear();
+        show(1, [&](TFormImportAnim& f) {
+            load(path);
+            setRange(2, 4);
+            const Shown before = shown();
+            const QImage composition = f.gif()->composition().copy();
+            const sanimcolor slot = state->flashcolor.anim[1];
+            {
+                const LongWorkHooks saved = longWorkHooks();
+                longWorkHooks().beforeWork = [](const JobState&) { throw std::bad_alloc(); };
+                switch (c.kind) {
+                case Load: load(path); break;
+                case Strip: f.sgFramesAnimSelectCell(1); break;
+                case Preview:
+                    f.btnPlay->click();
+                    f.TimerTimer();
+                    waitUntil([&] { return !f.previewRunning(); });
+                    EXPECT_FALSE(f.Timer->isActive());
+                    break;
+                case Ok: f.btnOK->click(); break;
+                }
+                longWorkHooks() = saved;
+            }
+            EXPECT_EQ(prompts.errors, QStringList{QString::fromLatin1(c.message).arg(path)});
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(shown(), before);
+            EXPECT_EQ(f.gif()->composition(), composition);
+            EXPECT_EQ(std::memcmp(&state->flashcolor.anim[1], &slot, sizeof slot), 0);
+        });
     }
 }
