@@ -1127,3 +1127,94 @@ TEST_F(FormImportAnimTest, WorkThatFailsIsSaidAndChangesNothing) {
         });
     }
 }
+
+// A second GIF whose screen fits beside the one shown but whose frames then do not, while alone they
+// do, loads whole: the one shown gives way and the load runs again, with no notice of a budget.
+TEST_F(FormImportAnimTest, AGifThatFitsOnlyAloneLoadsWholeAfterTheOneShownGivesWay) {
+    const Bytes eight = solidFrames(8, 512, 512);
+    load(file(QStringLiteral("first.gif"), eight));
+    ASSERT_NE(form->gif(), nullptr);
+    const std::int64_t held = std::int64_t(form->gif()->keptBytes());
+    const std::int64_t screen = GifAnimation::screenBytes(QSize(512, 512));
+    form->setImportBudget(held + screen + (64 << 10));
+    ASSERT_TRUE(LoadGIF(std::span<const std::uint8_t>(eight), form->importBudget()));  // alone it fits
+    load(file(QStringLiteral("second.gif"), eight));
+    EXPECT_TRUE(prompts.errors.isEmpty()) << str(prompts.errors.join(' '));
+    EXPECT_TRUE(prompts.reports.isEmpty()) << str(prompts.reports.join(' '));
+    ASSERT_NE(form->frames(), nullptr);
+    EXPECT_EQ(form->frames()->frameCount(), 8);
+    EXPECT_EQ(str(form->LName->text()), "second.gif");
+}
+
+// What a second GIF's screen needs decides, to the byte: beside the GIF shown, alone (the one shown
+// gives way), or refused from its header with the one shown kept.
+TEST_F(FormImportAnimTest, TheRoomForASecondGifIsJudgedToTheByte) {
+    const QString first = file(QStringLiteral("first.gif"), solidFrames(24, 100, 50));
+    const QString second = file(QStringLiteral("second.gif"), withScreen(solidFrames(3), 2000, 2000));
+    const std::int64_t screen = GifAnimation::screenBytes(QSize(2000, 2000));
+    enum Room { Beside, Alone, Refused };
+    const struct {
+        const char* name;
+        bool withHeld;  // the budget counts what the GIF shown holds
+        std::int64_t over;
+        Room room;
+    } cases[] = {
+        {"both exactly", true, 0, Beside},
+        {"both one byte over", true, 1, Alone},
+        {"alone exactly", false, 0, Alone},
+        {"alone one byte over", false, 1, Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.errors.clear();
+        form->setImportBudget(kImportBudget);
+        load(first);
+        const GifAnimation* gif = form->gif();
+        ASSERT_NE(gif, nullptr);
+        const Shown before = shown();
+        form->setImportBudget((c.withHeld ? std::int64_t(gif->keptBytes()) : 0) + screen - c.over);
+        bool keptDuringLoad = false;
+        {
+            HeldWork hold;
+            hold.onDialog([&](QProgressDialog& d) {
+                keptDuringLoad = form->gif() == gif;
+                if (c.room != Refused) HeldWork::pressCancel(d);
+            });
+            load(second);
+        }
+        EXPECT_EQ(keptDuringLoad, c.room != Alone);
+        if (c.room == Alone) {
+            EXPECT_EQ(form->frames(), nullptr);
+            EXPECT_EQ(str(form->LFormat->text()), "Select by mouse a picture fragment to copy");
+            continue;
+        }
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(form->gif(), gif);
+        if (c.room == Refused) {
+            ASSERT_EQ(prompts.errors.size(), 1);
+            EXPECT_TRUE(prompts.errors[0].endsWith(QStringLiteral("would need %1, more than the %2 an import may use")
+                                                       .arg(megabytes(screen), megabytes(screen - 1))))
+                << str(prompts.errors[0]);
+        }
+    }
+}
+
+// A GIF refused from its header leaves the one shown, which OK then imports.
+TEST_F(FormImportAnimTest, AGifRefusedFromItsHeaderLeavesTheOneShown) {
+    const Bytes sticker = solidFrames(24, 40, 40);
+    EXPECT_TRUE(show(2, [&](TFormImportAnim& f) {
+        load(file(QStringLiteral("sticker.gif"), sticker));
+        setRange(3, 9);
+        const Shown before = shown();
+        const QString huge = file(QStringLiteral("huge.gif"), withScreen(solidFrames(3), 65535, 65535));
+        load(huge);
+        EXPECT_EQ(prompts.errors,
+                  QStringList{readErrorText(huge, QStringLiteral("the GIF's logical screen of 65535 x 65535 pixels "
+                                                                 "would need 24576 MB, more than the 512 MB an "
+                                                                 "import may use"))});
+        EXPECT_EQ(shown(), before);
+        f.btnOK->click();
+    }));
+    EXPECT_TRUE(prompts.reports.isEmpty()) << str(prompts.reports.join(' '));
+    EXPECT_EQ(state->flashcolor.anim[2].frames, 7);
+}
