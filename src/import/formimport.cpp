@@ -85,14 +85,14 @@ std::int64_t besideThePicture(QSize box, QSize maxDest) {
 // Whether a file fits the budget beside what the dialog holds, only alone, or not even so.
 enum class Room { Beside, Alone, None };
 
-// `need`: what loading the file takes (nothing when its first bytes cannot tell, and then a file
-// that starts as a picture is taken to fit only alone); `held`: what the dialog holds, with
-// what the load adds beside its picture.
-Room roomFor(const std::optional<std::int64_t>& need, bool picture, std::int64_t held, std::int64_t beside,
+// `need`: what a load adds (nothing when the file's first bytes cannot tell, and then a file that
+// starts as a picture is taken to fit only alone); `held`: what the dialog holds, `alone` what it
+// holds once it has let go of the picture shown.
+Room roomFor(const std::optional<std::int64_t>& need, bool picture, std::int64_t held, std::int64_t alone,
              std::int64_t budget) {
     if (!need) return picture ? Room::Alone : Room::Beside;  // not a picture: the load refuses it
     if (held + *need <= budget) return Room::Beside;
-    return *need + beside <= budget ? Room::Alone : Room::None;
+    return alone + *need <= budget ? Room::Alone : Room::None;
 }
 
 // Whether the file's first bytes are those of a picture the import decodes.
@@ -148,8 +148,8 @@ void TFormImport::btnImportPictureClick() {
         // dialog as it opened.
         const std::int64_t beside = besideThePicture(gbImageImport->size(), kDesign.maxSize);
         const std::int64_t budget = importBudget();
-        const std::optional<std::int64_t> need = pictureFileNeed(path);
-        if (roomFor(need, !need && startsAsPicture(path), heldBytes() + beside, beside, budget) == Room::Alone)
+        const std::optional<std::int64_t> need = loadNeed(path);
+        if (roomFor(need, !need && startsAsPicture(path), heldBytes(), heldAlone(), budget) == Room::Alone)
             letGoOfPicture();
         const std::int64_t held = heldBytes() + beside;
         const QSize box = gbImageImport->size();
@@ -242,6 +242,17 @@ bool TFormImport::cutOut(const QRect& cut) {
     MakeBestView();
     showConverted(std::move(c.dest));
     return true;
+}
+
+std::optional<std::int64_t> TFormImport::loadNeed(const QString& path) const {
+    const std::optional<std::int64_t> need = pictureFileNeed(path);
+    if (!need) return std::nullopt;
+    return *need + besideThePicture(gbImageImport->size(), kDesign.maxSize);
+}
+
+std::int64_t TFormImport::heldAlone() const {
+    // The opening's black picture and the converted one (the bars stay); the view is made anew.
+    return makeBitmap(kOpeningSource.width(), kOpeningSource.height()).sizeInBytes() + dest_.sizeInBytes();
 }
 
 void TFormImport::letGoOfPicture() {

@@ -6,6 +6,9 @@
 
 #include "import/importdialog.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace vorn {
 
 class TFormImport : public ImportDialog {
@@ -22,6 +25,12 @@ public:
     // after OK, and then bmp holds the converted picture (24-bit) at the chosen size. Cancel
     // or the close box leave bmp as it was.
     bool ShowModals(QImage& bmp);
+
+    // What loading the picture file at `path` would add to what the dialog holds: the file, its
+    // decoding and what is shown of it; nothing when its first bytes cannot tell.
+    std::optional<std::int64_t> loadNeed(const QString& path) const;
+    // What the dialog holds once it has let go of the picture shown to make room for a load.
+    std::int64_t heldAlone() const;
 
     // Handlers.
     void btnImportPictureClick();

@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -35,6 +36,8 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
+#include <optional>
 
 using namespace vorn;
 using namespace vorn::test;
@@ -97,6 +100,12 @@ protected:
         QString fullname, fname, fext, fpath;
         bool operator==(const Loaded&) const = default;
     };
+    // The picture, the converted picture and the labels as `before` had them (a refused file's names
+    // are kept all the same, for the open dialog's folder).
+    bool sameShown(const Loaded& before) const {
+        const Loaded now = loaded(*form);
+        return now.source == before.source && now.dest == before.dest && now.labels == before.labels;
+    }
     static Loaded loaded(const TFormImport& f) {
         return {f.source(), f.destination(), {f.LName->text(), f.LFormat->text(), f.LDim->text(), f.LSize->text()},
                 f.fullname, f.fname,         f.fext,
@@ -674,4 +683,122 @@ TEST_F(FormImportTest, ALoadBringsItsSourceViewReadyMade) {
     fresh.setPicture(photoPicture);
     EXPECT_EQ(view.rendered(), fresh.rendered());
     EXPECT_EQ(form->destination(), expected(photoPicture));
+}
+
+// ---- the room for the next picture, cuts and failures as long work ----------------------------
+
+// What the next picture needs decides, to the byte: it loads beside the picture shown, alone (the
+// one shown gives way first), or it is refused with the one shown kept.
+TEST_F(FormImportTest, TheRoomForTheNextPictureIsJudgedToTheByte) {
+    layOut();
+    const QString first = file(QStringLiteral("first.png"), encoded(pattern(600, 400), "png"));
+    const QString second = file(QStringLiteral("second.jpg"), encoded(photo(300, 200), "jpeg"));
+    enum Room { Beside, Alone, Refused };
+    const struct {
+        const char* name;
+        bool beside;  // the budget counts the picture shown
+        std::int64_t over;
+        Room room;
+    } cases[] = {
+        {"beside exactly", true, 0, Beside},
+        {"beside one byte over", true, 1, Alone},
+        {"alone exactly", false, 0, Alone},
+        {"alone one byte over", false, 1, Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.errors.clear();
+        form->setImportBudget(kImportBudget);
+        load(first);
+        const Loaded before = loaded(*form);
+        const std::optional<std::int64_t> need = form->loadNeed(second);
+        ASSERT_TRUE(need);
+        form->setImportBudget((c.beside ? form->heldBytes() : form->heldAlone()) + *need - c.over);
+        bool keptDuringLoad = false;
+        {
+            HeldWork hold;
+            hold.onDialog([&](QProgressDialog&) { keptDuringLoad = form->source() == before.source; });
+            load(second);
+        }
+        EXPECT_EQ(keptDuringLoad, c.room != Alone);
+        if (c.room == Refused) {
+            EXPECT_EQ(prompts.errors.size(), 1);
+            EXPECT_TRUE(sameShown(before));
+        } else {
+            EXPECT_TRUE(prompts.errors.isEmpty()) << str(prompts.errors.join(' '));
+            EXPECT_EQ(str(form->LName->text()), "second.jpg");
+        }
+    }
+}
+
+// The load counts what the dialog holds: a file that grew past the room beside the picture shown
+// after its need was judged is refused with the reason, and the picture shown stays.
+TEST_F(FormImportTest, TheLoadCountsWhatTheDialogHolds) {
+    layOut();
+    load(file(QStringLiteral("first.png"), encoded(pattern(600, 400), "png")));
+    const Loaded before = loaded(*form);
+    const QString path = file(QStringLiteral("next.jpg"), encoded(photo(60, 40), "jpeg"));
+    const QByteArray larger = encoded(photo(600, 400), "jpeg");
+    const std::optional<std::int64_t> need = form->loadNeed(path);
+    ASSERT_TRUE(need);
+    form->setImportBudget(form->heldBytes() + *need + 1000);
+    const LongWorkHooks saved = longWorkHooks();
+    longWorkHooks().beforeWork = [&](const JobState&) { writeAll(path, larger); };
+    load(path);
+    longWorkHooks() = saved;
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains(QStringLiteral("already held is more than the"))) << str(prompts.errors[0]);
+    EXPECT_TRUE(sameShown(before));
+}
+
+// A cut runs as long work: Cancel leaves crop mode on with the box where it was, and the picture.
+TEST_F(FormImportTest, ACancelledCutLeavesTheCropBoxAndThePicture) {
+    layOut();
+    const QImage original = pattern(600, 400);
+    load(file(QStringLiteral("p.png"), encoded(original, "png")));
+    form->btnCropPicture->click();
+    CropView& view = *form->ImageImport;
+    const MouseState none{Qt::NoButton, {}, false}, left{Qt::LeftButton, {}, false};
+    view.ImageImportMouseMove(none, 300, 200);
+    view.ImageImportMouseDown(Qt::LeftButton, left, 300, 200);
+    view.ImageImportMouseMove(left, 297, 198);
+    view.ImageImportMouseUp(Qt::LeftButton, none, 297, 198);
+    const tBox box = view.crop().box();
+    const Loaded before = loaded(*form);
+    {
+        HeldWork hold;
+        hold.onDialog([](QProgressDialog& d) {
+            EXPECT_EQ(d.labelText(), QStringLiteral("Cutting the picture..."));
+            HeldWork::pressCancel(d);
+        });
+        form->btnCropPicture->click();
+        EXPECT_EQ(hold.dialogs, 1);
+    }
+    EXPECT_TRUE(view.crop().cropEdit());
+    EXPECT_TRUE(form->btnCropPicture->isChecked());
+    EXPECT_EQ(view.crop().box().aRect, box.aRect);
+    EXPECT_EQ(view.crop().box().offsetX, box.offsetX);
+    EXPECT_EQ(view.crop().box().offsetY, box.offsetY);
+    EXPECT_EQ(loaded(*form), before);
+    form->btnCropPicture->click();  // the cut, now let through
+    EXPECT_EQ(form->source(), original.copy(1, 2, 592, 392));
+    EXPECT_EQ(str(form->LDim->text()), "592 x 392 pixels");
+}
+
+// A load or a cut that fails (here: no memory at its start) is said in words and changes nothing.
+TEST_F(FormImportTest, WorkThatFailsIsSaidAndChangesNothing) {
+    layOut();
+    const QString path = file(QStringLiteral("p.png"), encoded(pattern(600, 400), "png"));
+    load(path);
+    const Loaded before = loaded(*form);
+    const LongWorkHooks saved = longWorkHooks();
+    longWorkHooks().beforeWork = [](const JobState&) { throw std::bad_alloc(); };
+    load(path);
+    form->btnCropPicture->click();
+    form->btnCropPicture->click();
+    longWorkHooks() = saved;
+    EXPECT_EQ(prompts.errors, (QStringList{readErrorText(path, QStringLiteral("there is not enough memory")),
+                                           QStringLiteral("The picture cannot be cut: there is not enough memory.")}));
+    EXPECT_TRUE(sameShown(before));
+    EXPECT_TRUE(form->ImageImport->crop().cropEdit());
 }
