@@ -186,8 +186,11 @@ BENCHMARK(BM_PictureLoadMemory)->DenseRange(0, 12)->Unit(benchmark::kMillisecond
 //   before the first load ("once_MB", "twice_MB"), against the 512 MB an import may use (the
 //   ratios must stay below 1); "process_before_MB" is what the process held before.
 // - The window's thread: the longest time it does not turn its event loop during each step of
-//   an import of the 11000 x 11000 PNG (load, each bar, dithering, the crop's start and cut,
-//   OK), measured by a timer that ticks every 5 ms; each must stay under 500 ms.
+//   an import (load, each bar, dithering, the crop's start and cut, OK), measured by a timer
+//   that ticks every 5 ms; each must stay under 500 ms. Of the 11000 x 11000 PNG, whose cut is
+//   lent (a copy would not fit beside it), and of an 8000 x 8000 JPEG, whose cut is copied:
+//   "crop_cut_ratio" is the cut's stall against one QImage::copy of the same area on this thread
+//   (the cut runs off it, so well below 1).
 // - One conversion of the largest 32-bit picture the budget admits (11585 x 11585), against a
 //   pass that reads the same memory: for reference.
 // - A JPEG load of 8000 x 8000 cancelled halfway: the time from Cancel to the load's return
@@ -228,6 +231,7 @@ const std::vector<HugeFile>& hugeFiles() {
         {"png_11000.png", [] { return hugePng(11000, 11000); }},
         {"png_9000.png", [] { return hugePng(9000, 9000); }},
         {"gif_9000.gif", [] { return test::gifBytes(9000, 9000); }},
+        {"jpeg_8000.jpg", [] { return test::encoded(test::photo(8000, 8000), "jpeg", 90); }},
     };
     return files;
 }
@@ -339,9 +343,12 @@ static void BM_PictureDialogPeakMemory(benchmark::State& st) {
 }
 BENCHMARK(BM_PictureDialogPeakMemory)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Arg: the file.
 static void BM_PictureDialogLongestStall(benchmark::State& st) {
     bench::ensureApplication();
-    const QString path = hugeFile(0);
+    const auto k = std::size_t(st.range(0));
+    const QString path = hugeFile(k);
+    st.SetLabel(hugeFiles()[k].name);
     for (auto _ : st) {
         OpenDialog d;
         TFormImport& f = d.form;
@@ -351,12 +358,27 @@ static void BM_PictureDialogLongestStall(benchmark::State& st) {
         st.counters["bright_ms"] = longestStall([&] { f.sbBright->setValue(150); });
         st.counters["dither_ms"] = longestStall([&] { f.cbDither->click(); });
         st.counters["crop_start_ms"] = longestStall([&] { f.btnCropPicture->click(); });
-        st.counters["crop_cut_ms"] = longestStall([&] { f.btnCropPicture->click(); });
+        const BoxRect a = f.ImageImport->crop().box().aRect;
+        const QRect area(a.Left, a.Top, a.width(), a.height());
+        const double cut = longestStall([&] { f.btnCropPicture->click(); });
+        st.counters["crop_cut_ms"] = cut;
+        // A lent cut keeps the pixels around it: the source's share of what is held is larger.
+        const std::int64_t sourceHeld = f.heldBytes() - f.ImageImport->viewBytes() - f.destination().sizeInBytes();
+        st.counters["cut_copied"] = sourceHeld == f.source().sizeInBytes();
         st.counters["width_after_cut_ms"] = longestStall([&] { f.sbWidth->setValue(128); });
         st.counters["source_w"] = f.source().width();
+        // One copy of the same area of the picture as loaded, on this thread.
+        d.load(path);
+        malloc_trim(0);
+        const auto t0 = std::chrono::steady_clock::now();
+        QImage copy = f.source().copy(area);
+        const double copyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(copy.constBits());
+        st.counters["copy_ms"] = copyMs;
+        st.counters["crop_cut_ratio"] = cut / copyMs;
     }
 }
-BENCHMARK(BM_PictureDialogLongestStall)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PictureDialogLongestStall)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Args: destination width, dithering.
 static void BM_ConvertLargestPicture(benchmark::State& st) {
