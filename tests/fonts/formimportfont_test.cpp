@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 using namespace vorn;
 using vorn::test::HeldWork;
 using vorn::test::onNextModal;
@@ -375,26 +377,35 @@ TEST_F(FormImportFontTest, CancelledRenderingsOfAllGlyphsChangeNothing) {
              dlg.sbOpenFonts->click();
          }},
     };
-    for (const auto& c : commands) {
-        const RenderedState before = renderedState(m);
-        bool shown = false;  // the opening must not show the dialog after a cancelled rendering
-        QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!dlg.isVisible()) return;
-            shown = true;
-            dlg.reject();
-        });
-        watch.start();
-        {
-            HeldWork hold;
-            hold.onDialog(HeldWork::pressCancel);
-            c.run();
-            EXPECT_EQ(hold.dialogs, 1) << c.command;
+    // Cancelled, or failed (no memory when the rendering starts), which is said.
+    for (const bool fails : {false, true})
+        for (const auto& c : commands) {
+            const RenderedState before = renderedState(m);
+            bool shown = false;  // the opening must not show the dialog after a cancelled rendering
+            QTimer watch;
+            watch.setInterval(5);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (!dlg.isVisible()) return;
+                shown = true;
+                dlg.reject();
+            });
+            watch.start();
+            prompts.errors.clear();
+            {
+                HeldWork hold;
+                if (fails)
+                    vorn::longWorkHooks().beforeWork = [](const vorn::JobState&) { throw std::bad_alloc(); };
+                else
+                    hold.onDialog(HeldWork::pressCancel);
+                c.run();
+                EXPECT_EQ(hold.dialogs, fails ? 0 : 1) << c.command;
+            }
+            EXPECT_FALSE(shown) << c.command;
+            EXPECT_TRUE(renderedState(m) == before) << c.command;
+            EXPECT_EQ(prompts.errors,
+                      fails ? QStringList{"The glyphs cannot be rendered: there is not enough memory."} : QStringList{})
+                << c.command;
         }
-        EXPECT_FALSE(shown) << c.command;
-        EXPECT_TRUE(renderedState(m) == before) << c.command;
-    }
     dlg.sbOpenFonts->click();
     EXPECT_EQ(prompts.dialogs.last().proposedName, path("first.ifnt"));
 }
