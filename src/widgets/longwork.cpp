@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -90,27 +89,24 @@ LongWorkHooks& longWorkHooks() {
 
 WorkThread::WorkThread(std::function<void(const Progress&)> work, QObject* context, std::function<void()> ended)
     : alive_(std::make_shared<bool>(true)) {
-    const LongWorkHooks hooks = longWorkHooks();
-    QPointer<QObject> target(context);
-    thread_ = std::thread(
-        [this, work = std::move(work), before = hooks.beforeWork, target, alive = alive_, ended = std::move(ended)] {
-            try {
-                if (before) before(job_);
-                work(job_.progress());
-            } catch (...) {
-                failure_ = failureText(std::current_exception());
-                if (failure_.isEmpty()) failure_ = QStringLiteral("the work failed");
-            }
-            // Told through the context's event queue: the window hears of the end in its own turn.
-            QMetaObject::invokeMethod(
-                target,
-                [alive, ended] {
-                    if (!*alive) return;
-                    if (const auto& told = longWorkHooks().workEnded) told();
-                    if (*alive && ended) ended();
-                },
-                Qt::QueuedConnection);
-        });
+    // Heard through the context's event queue: the window hears of the end in its own turn.
+    QObject::connect(
+        &end_, &detail::WorkEnd::ended, context,
+        [alive = alive_, ended = std::move(ended)] {
+            if (!*alive) return;
+            if (const auto& told = longWorkHooks().workEnded) told();
+            if (*alive && ended) ended();
+        },
+        Qt::QueuedConnection);
+    thread_ = std::thread([this, work = std::move(work), before = longWorkHooks().beforeWork] {
+        try {
+            if (before) before(job_);
+            work(job_.progress());
+        } catch (...) {
+            failure_ = failureText(std::current_exception());
+        }
+        emit end_.ended();
+    });
 }
 
 WorkThread::~WorkThread() {

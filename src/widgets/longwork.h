@@ -18,6 +18,7 @@
 #include "image/progress.h"
 #include "image/result.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -27,7 +28,6 @@
 #include <type_traits>
 #include <utility>
 
-class QObject;
 class QWidget;
 
 namespace vorn {
@@ -47,6 +47,15 @@ LongWorkHooks& longWorkHooks();
 // How work off the window's thread ended: run to its end, cancelled (Cancel came first, whether
 // or not the work noticed it), or failed (it threw).
 enum class JobEnd { Done, Cancelled, Failed };
+
+namespace detail {
+// Tells the end of a work from its thread to the window's: a signal queued to the window.
+class WorkEnd final : public QObject {
+    Q_OBJECT
+signals:
+    void ended();
+};
+}  // namespace detail
 
 class WorkThread {
 public:
@@ -68,7 +77,8 @@ private:
     JobState job_;
     std::shared_ptr<bool> alive_;  // read and written on the window's thread only
     QString failure_;              // written by the worker, read once it has ended
-    std::thread thread_;           // last: starts once the rest is made
+    detail::WorkEnd end_;
+    std::thread thread_;  // last: starts once the rest is made
 };
 
 // A job's payload handed back with how the job ended.
