@@ -167,11 +167,4 @@ void ProgressWait::wait(QWidget* parent, const QString& label, JobState& job) {
     if (dialog) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-JobEnd runJob(QWidget* parent, const QString& label, const std::function<void(const Progress&)>& work,
-              QString* failure) {
-    Worked<bool> worked = runJobOn<bool>(parent, label, false, [&work](bool&, const Progress& p) { work(p); });
-    if (failure) *failure = worked.failure;
-    return worked.end;
-}
-
 }  // namespace vorn

@@ -5,7 +5,7 @@
 //
 // Two ways to wait for it:
 //  - In the background (Job): the window goes on as usual and hears of the end when it comes.
-//  - With progress (runJob, runJobOn, runLongWork): the window goes on painting and running its
+//  - With progress (runJobOn, runLongWork): the window goes on painting and running its
 //    timers; user input waits, and once the work has run for half a second a window-modal progress
 //    dialog shows how far it has come and offers Cancel, so no second command can start meanwhile.
 //    Cancel asks the work to stop and waits until it has; a Cancel pressed while the dialog shows
@@ -145,10 +145,6 @@ Worked<Payload> runJobOn(QWidget* parent, const QString& label, Payload payload,
     return job.finish();
 }
 
-// runJobOn without a payload; `failure` gets a failure's reason.
-JobEnd runJob(QWidget* parent, const QString& label, const std::function<void(const Progress&)>& work,
-              QString* failure = nullptr);
-
 template <class T>
 struct AsResult {
     using type = Result<T>;
@@ -158,7 +154,7 @@ struct AsResult<Result<T>> {
     using type = Result<T>;
 };
 
-// runJob for work that gives a value (or a Result of one): nothing when the user cancelled, else
+// runJobOn for work that gives a value (or a Result of one): nothing when the user cancelled, else
 // the value, or the failure (the work's own, or what it threw, in words).
 template <class Work>
 auto runLongWork(QWidget* parent, const QString& label, Work&& work)
