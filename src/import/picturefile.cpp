@@ -517,6 +517,9 @@ Result<PictureLoad> decodeJpegPicture(Bytes bytes, Budget budget, const Progress
     switch (d.outcome) {
     case JpegDecode::Outcome::Stopped: return fail(QStringLiteral("the load was cancelled"));
     case JpegDecode::Outcome::TooLarge: return fail(needText(d.size, bytes.size() + d.need, budget));
+    case JpegDecode::Outcome::TooManyScans:
+        return fail(
+            QStringLiteral("its JPEG picture has more than %1 scans, more than any encoder writes").arg(kJpegMaxScans));
     case JpegDecode::Outcome::Failed:
         return fail(complete ? QStringLiteral("its JPEG picture cannot be decoded (%1)").arg(d.reason) : cutShort);
     case JpegDecode::Outcome::Decoded: break;

@@ -63,16 +63,23 @@ inline QByteArray gifBytes(int w, int h, int transparentIndex = -1) {
     return out;
 }
 
-// A photo-like 32-bit picture: smooth gradients with some texture.
-inline QImage photo(int w, int h) {
+// A 32-bit picture whose pixel (x, y) is pixel(x, y).
+template <class Pixel>
+QImage pictureOf(int w, int h, Pixel&& pixel) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         auto* p = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            p[x] = qRgb((x * 255) / w ^ (y & 15), (y * 255) / h + ((x * 7 + y * 13) & 31),
-                        int(128 + 127 * std::sin(0.01 * x + 0.013 * y)));
+        for (int x = 0; x < w; ++x) p[x] = pixel(x, y);
     }
     return img;
+}
+
+// A photo-like 32-bit picture: smooth gradients with some texture.
+inline QImage photo(int w, int h) {
+    return pictureOf(w, h, [&](int x, int y) {
+        return qRgb((x * 255) / w ^ (y & 15), (y * 255) / h + ((x * 7 + y * 13) & 31),
+                    int(128 + 127 * std::sin(0.01 * x + 0.013 * y)));
+    });
 }
 
 // A JPEG with stray bytes before its scan: its decoder warns while most of the file is still to
@@ -174,6 +181,42 @@ inline QByteArray progressiveJpeg(const QImage& img) {
     w.setProgressiveScanWrite(true);
     w.write(img);
     return out;
+}
+
+// Where each scan of a JPEG starts (its start-of-scan marker) and where its end marker lies.
+struct JpegScans {
+    std::vector<qsizetype> starts;
+    qsizetype end = -1;
+};
+
+inline JpegScans jpegScans(const QByteArray& jpeg) {
+    JpegScans s;
+    const auto at = [&](qsizetype i) { return std::uint8_t(jpeg[i]); };
+    for (qsizetype i = 2; i + 2 <= jpeg.size();) {
+        const std::uint8_t m = at(i + 1);
+        if (m == 0xD9) {
+            s.end = i;
+            break;
+        }
+        if (i + 4 > jpeg.size()) break;
+        if (m == 0xDA) s.starts.push_back(i);
+        i += 2 + (qsizetype(at(i + 2)) << 8 | at(i + 3));
+        if (m != 0xDA) continue;
+        // Coded data up to the next marker that is neither a stuffed byte nor a restart.
+        while (i + 1 < jpeg.size() && (at(i) != 0xFF || at(i + 1) == 0 || (at(i + 1) >= 0xD0 && at(i + 1) <= 0xD7)))
+            ++i;
+    }
+    return s;
+}
+
+// The progressive JPEG `jpeg` with its last scan, a refinement, repeated until the file has
+// `scans` scans: what a crafted file does to keep a decoder busy.
+inline QByteArray withScans(const QByteArray& jpeg, int scans) {
+    const JpegScans s = jpegScans(jpeg);
+    const QByteArray last = jpeg.mid(s.starts.back(), s.end - s.starts.back());
+    QByteArray out = jpeg.left(s.end);
+    for (auto k = qsizetype(s.starts.size()); k < scans; ++k) out += last;
+    return out + jpeg.mid(s.end);
 }
 
 // The JPEG `jpeg` with an orientation tag (1..8) in front of its own segments.

@@ -1,6 +1,7 @@
 #include "import/picturefile.h"
 
 #include "image/bitmap.h"
+#include "import/jpegdecoder.h"
 #include "support/filebytes.h"
 #include "support/hostilefiles.h"
 #include "picturebytes.h"
@@ -495,5 +496,65 @@ TEST(PictureFile, AStopEndsAJpegDecodeBeforeItsNextRow) {
                                                               });
         EXPECT_EQ(cancelled.error(), QStringLiteral("the load was cancelled")) << c.name;
         EXPECT_EQ(afterStop, 0) << c.name;
+    }
+}
+
+namespace {
+
+struct Named {
+    const char* name;
+    QByteArray bytes;
+};
+
+// The picture written progressively, in colour and in grey.
+std::vector<Named> progressiveLayouts(const QImage& picture) {
+    return {{"colour", progressiveJpeg(picture)},
+            {"grey", jpegWritten(picture, {.kind = JpegLayout::Grey, .progressive = true})}};
+}
+
+// What a decode of the bytes reported, and how it ended.
+struct Reported {
+    Result<PictureLoad> load;
+    std::vector<std::int64_t> done;
+};
+
+Reported decodeReporting(QByteArrayView bytes) {
+    std::vector<std::int64_t> done;
+    Result<PictureLoad> load = decodePicture(bytes, kImportBudget, [&](std::int64_t d, std::int64_t) {
+        done.push_back(d);
+        return true;
+    });
+    return {std::move(load), std::move(done)};
+}
+
+}  // namespace
+
+TEST(PictureFile, AJpegPastTheMostScansIsRefusedBeforeItsNextScanIsRead) {
+    const QImage picture = photo(64, 48);
+    const QString tooMany =
+        QStringLiteral("its JPEG picture has more than %1 scans, more than any encoder writes").arg(kJpegMaxScans);
+    for (const Named& c : progressiveLayouts(picture)) {
+        ASSERT_LT(jpegScans(c.bytes).starts.size(), 20u) << c.name;
+        const QByteArray atLimit = withScans(c.bytes, kJpegMaxScans), past = withScans(c.bytes, kJpegMaxScans + 1),
+                         farPast = withScans(c.bytes, kJpegMaxScans + 1000);
+        ASSERT_EQ(jpegScans(past).starts.size(), std::size_t(kJpegMaxScans) + 1) << c.name;
+        const Reported limit = decodeReporting(atLimit);
+        ASSERT_TRUE(limit.load.ok()) << c.name << ": " << limit.load.error().toStdString();
+        EXPECT_EQ(limit.load->picture.size(), picture.size()) << c.name;
+        EXPECT_TRUE(limit.load->warning.isEmpty()) << c.name;
+
+        const Reported once = decodeReporting(past), many = decodeReporting(farPast);
+        EXPECT_EQ(once.load.error(), tooMany) << c.name;
+        EXPECT_EQ(many.load.error(), tooMany) << c.name;
+        // Refused where the first scan past the limit begins, however many follow: the decoder
+        // reported last before it read that scan's header, and read none of its coded data.
+        EXPECT_EQ(many.done, once.done) << c.name;
+        ASSERT_FALSE(many.done.empty()) << c.name;
+        const qsizetype header = jpegScans(farPast).starts[std::size_t(kJpegMaxScans)];
+        const qsizetype data = header + 2 +
+                               (qsizetype(std::uint8_t(farPast[header + 2])) << 8 | std::uint8_t(farPast[header + 3]));
+        EXPECT_LT(many.done.back(), data) << c.name;
+        // Cut short among its scans, it is refused for them all the same.
+        EXPECT_EQ(decodePicture(farPast.left(farPast.size() / 2)).error(), tooMany) << c.name;
     }
 }
