@@ -5,6 +5,9 @@
 //   may have.
 //   The same with the scan repeated up to exactly that limit, which still decodes: also at most 3,
 //   and so for a grey picture, whose decode the same scan weighs most against.
+// - The need asked of a file before a load, on files whose header lies past what the walk to it
+//   may read, each made so that the walk takes all it may: far under the 50 ms the window's
+//   thread may spend on it (a few ms at the most, walking fill bytes one by one).
 #include "import/jpegdecoder.h"
 #include "import/picturefile.h"
 #include "../tests/import/picturebytes.h"
@@ -80,3 +83,46 @@ static void BM_JpegScanBomb(benchmark::State& st) {
     st.counters["file_KB"] = double(st.range(1) ? QFileInfo(f.atLimit).size() : f.bombBytes) / 1024;
 }
 BENCHMARK(BM_JpegScanBomb)->Args({0, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
+
+namespace {
+
+struct HeaderCase {
+    const char* name;
+    QByteArray (*make)();
+};
+
+// Files whose header lies twice as far as the walk reads, each made so that the walk takes every
+// read it may: a segment a read, a byte at a time, a sub-block at a time.
+const HeaderCase kFarHeaders[] = {
+    {"jpeg_behind_segments",
+     [] {
+         return test::withIccProfile(test::encoded(test::photo(64, 64), "jpeg"),
+                                     int(kPictureProbeBytes >> 16) + 2 * kPictureWalkReads);
+     }},
+    {"jpeg_behind_fill_bytes",
+     [] {
+         const QByteArray jpeg = test::encoded(test::photo(64, 64), "jpeg");
+         return jpeg.left(2) + QByteArray(kPictureProbeBytes + 2 * kPictureWalkReads * kPictureWalkWindow, '\xFF') +
+                jpeg.mid(2);
+     }},
+    {"gif_behind_comments",
+     [] {
+         return test::withGifComment(test::gifBytes(64, 64),
+                                     kPictureProbeBytes + 2 * kPictureWalkReads * kPictureWalkWindow);
+     }},
+};
+
+}  // namespace
+
+// Arg: the case.
+static void BM_PictureFileNeedPastTheBound(benchmark::State& st) {
+    const HeaderCase& c = kFarHeaders[std::size_t(st.range(0))];
+    st.SetLabel(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(c.name));
+    test::writeAll(path, c.make());
+    bool known = false;
+    for (auto _ : st) known = pictureFileNeed(path).has_value();
+    st.counters["known"] = known;
+}
+BENCHMARK(BM_PictureFileNeedPastTheBound)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
