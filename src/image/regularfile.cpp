@@ -50,10 +50,14 @@ RegularFile::~RegularFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-Result<qint64> RegularFile::read(char* buffer, qint64 n) {
+namespace {
+
+// Reads with `readSome(buffer, n, done)` until n bytes or the end of the file.
+template <class ReadSome>
+Result<qint64> readFully(char* buffer, qint64 n, ReadSome&& readSome) {
     qint64 got = 0;
     while (got < n) {
-        const ssize_t k = ::read(fd_, buffer + got, std::size_t(std::min<qint64>(n - got, qint64(1) << 30)));
+        const ssize_t k = readSome(buffer + got, std::size_t(std::min<qint64>(n - got, qint64(1) << 30)), got);
         if (k < 0) {
             if (errno == EINTR) continue;
             return systemFailure(errno);
@@ -62,6 +66,18 @@ Result<qint64> RegularFile::read(char* buffer, qint64 n) {
         got += k;
     }
     return got;
+}
+
+}  // namespace
+
+Result<qint64> RegularFile::read(char* buffer, qint64 n) {
+    return readFully(buffer, n, [&](char* to, std::size_t k, qint64) { return ::read(fd_, to, k); });
+}
+
+Result<qint64> RegularFile::readAt(qint64 offset, char* buffer, qint64 n) {
+    if (offset < 0) return fail(QStringLiteral("no byte lies before the start of a file"));
+    return readFully(buffer, n,
+                     [&](char* to, std::size_t k, qint64 done) { return ::pread(fd_, to, k, offset + done); });
 }
 
 Result<FileRead> readRegularFile(const QString& path, std::size_t limit, Longer longer, const Progress& progress) {

@@ -27,6 +27,8 @@ public:
     qint64 size() const { return size_; }
     // Reads up to n bytes, fewer only at the end of the file; or the system's reason.
     Result<qint64> read(char* buffer, qint64 n);
+    // The same from `offset` on, wherever the reads before left off, which it leaves as it was.
+    Result<qint64> readAt(qint64 offset, char* buffer, qint64 n);
 
 private:
     RegularFile(int fd, qint64 size) : fd_(fd), size_(size) {}

@@ -31,6 +31,7 @@ struct Job {
     std::int64_t taken = 0;
     bool created = false;
     bool stopped = false;
+    bool tooManyScans = false;
 
     // False once the caller asked to stop. The bytes taken are counted so that they never go
     // back, whatever stands in for the end of a cut-short file.
@@ -62,12 +63,17 @@ void outputMessage(j_common_ptr c) {
     qCWarning(lcJpeg, "%s", text);
 }
 
-// libjpeg asks this before each row it hands out and before each row of blocks it reads of a
-// picture whose scans it keeps.
+// libjpeg asks this before each row it hands out and before each step of reading a picture whose
+// scans it keeps: a row of blocks, or the markers up to the next scan. So it is asked right after
+// a scan's header was read, before any of its blocks.
 void monitor(j_common_ptr c) {
     Job& job = jobOf(c);
-    if (job.goOn()) return;
-    job.stopped = true;
+    if (job.info.input_scan_number > kJpegMaxScans) {
+        job.tooManyScans = true;
+    } else {
+        if (job.goOn()) return;
+        job.stopped = true;
+    }
     std::longjmp(job.jump, 1);  // NOLINT(cert-err52-cpp): nothing in the skipped frames needs a destructor
 }
 
@@ -155,7 +161,9 @@ JpegDecode decodeJpeg(QByteArrayView bytes, std::int64_t limit, const Progress& 
     job.err.output_message = outputMessage;
     job.monitor.progress_monitor = monitor;
     const auto failed = [&] {
-        out.outcome = job.stopped ? JpegDecode::Outcome::Stopped : JpegDecode::Outcome::Failed;
+        out.outcome = job.stopped        ? JpegDecode::Outcome::Stopped
+                      : job.tooManyScans ? JpegDecode::Outcome::TooManyScans
+                                         : JpegDecode::Outcome::Failed;
         out.reason = QString::fromLocal8Bit(job.message);
         return out;
     };

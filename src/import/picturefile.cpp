@@ -18,16 +18,88 @@ namespace {
 
 using Bytes = QByteArrayView;
 
-std::uint32_t be32(Bytes b, qsizetype i) {
-    return std::uint32_t(std::uint8_t(b[i])) << 24 | std::uint32_t(std::uint8_t(b[i + 1])) << 16 |
-           std::uint32_t(std::uint8_t(b[i + 2])) << 8 | std::uint8_t(b[i + 3]);
+// A regular file's bytes as a walk over its header asks for them: its first kPictureProbeBytes
+// read at once, then a window wherever the walk goes beyond them, at most kPictureWalkReads times,
+// which bounds the walk however the file is made. Past the bound, or where the file no longer holds
+// the bytes it held when opened, every byte reads as 0 and the walk's outcome counts for nothing:
+// each walk below ends at such a 0.
+class FileBytes {
+public:
+    explicit FileBytes(RegularFile& file) : file_(file) {
+        head_.resize(qsizetype(std::min<qint64>(kPictureProbeBytes, std::max<qint64>(file.size(), 64 << 10))));
+        const Result<qint64> got = file.readAt(0, head_.data(), head_.size());
+        head_.truncate(got ? qsizetype(*got) : 0);
+        failed_ = !got;
+        // A file that states a length of 0 may hold bytes all the same.
+        size_ = head_.size() < kPictureProbeBytes ? head_.size() : std::max<qsizetype>(file.size(), head_.size());
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    qsizetype size() const { return size_; }
+    Bytes head() const { return head_; }
+    bool failed() const { return failed_; }
+    std::uint8_t at(qsizetype i) const {
+        if (i >= 0 && i < head_.size()) return std::uint8_t(head_[i]);
+        if (i >= start_ && i - start_ < window_.size()) return std::uint8_t(window_[i - start_]);
+        return fetch(i);
+    }
+
+private:
+    std::uint8_t fetch(qsizetype i) const;
+
+    RegularFile& file_;
+    QByteArray head_;
+    qsizetype size_ = 0;
+    mutable QByteArray window_;
+    mutable qsizetype start_ = 0;
+    mutable int reads_ = 0;
+    mutable bool failed_ = false;
+};
+
+std::uint8_t FileBytes::fetch(qsizetype i) const {
+    if (failed_ || i < 0 || i >= size_ || reads_ == kPictureWalkReads) {
+        failed_ = true;
+        return 0;
+    }
+    ++reads_;
+    start_ = i;
+    window_.resize(qsizetype(std::min<qint64>(kPictureWalkWindow, size_ - i)));
+    const Result<qint64> got = file_.readAt(i, window_.data(), window_.size());
+    if (!got || *got < window_.size()) {
+        window_.clear();
+        failed_ = true;
+        return 0;
+    }
+    return std::uint8_t(window_[0]);
 }
-std::uint32_t le32(Bytes b, qsizetype i) {
-    return std::uint32_t(std::uint8_t(b[i])) | std::uint32_t(std::uint8_t(b[i + 1])) << 8 |
-           std::uint32_t(std::uint8_t(b[i + 2])) << 16 | std::uint32_t(std::uint8_t(b[i + 3])) << 24;
-}
-std::uint16_t le16(Bytes b, qsizetype i) { return std::uint16_t(std::uint8_t(b[i]) | std::uint8_t(b[i + 1]) << 8); }
+
 std::uint8_t at(Bytes b, qsizetype i) { return std::uint8_t(b[i]); }
+std::uint8_t at(const FileBytes& b, qsizetype i) { return b.at(i); }
+
+template <class B>
+std::uint16_t be16(const B& b, qsizetype i) {
+    return std::uint16_t(at(b, i) << 8 | at(b, i + 1));
+}
+template <class B>
+std::uint16_t le16(const B& b, qsizetype i) {
+    return std::uint16_t(at(b, i) | at(b, i + 1) << 8);
+}
+template <class B>
+std::uint32_t be32(const B& b, qsizetype i) {
+    return std::uint32_t(be16(b, i)) << 16 | be16(b, i + 2);
+}
+template <class B>
+std::uint32_t le32(const B& b, qsizetype i) {
+    return std::uint32_t(le16(b, i)) | std::uint32_t(le16(b, i + 2)) << 16;
+}
+// Whether the n bytes from i are those of `text`.
+template <class B>
+bool same(const B& b, qsizetype i, const char* text, qsizetype n) {
+    for (qsizetype k = 0; k < n; ++k)
+        if (at(b, i + k) != std::uint8_t(text[k])) return false;
+    return true;
+}
 
 bool startsWith(Bytes b, const char* magic, qsizetype n) {
     return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
@@ -84,10 +156,12 @@ bool pngComplete(Bytes b) {
     return false;
 }
 
+// The bytes of a GIF colour table that the flags of a screen or image descriptor announce.
+qsizetype gifColourTable(std::uint8_t flags) { return flags & 0x80 ? qsizetype(3) << ((flags & 7) + 1) : 0; }
+
 // GIF: the blocks up to the end of the first image's data.
 bool gifComplete(Bytes b) {
     const qsizetype n = b.size();
-    auto colourTable = [](std::uint8_t flags) { return flags & 0x80 ? qsizetype(3) << ((flags & 7) + 1) : 0; };
     auto skipSubBlocks = [&](qsizetype& i) {
         while (true) {
             if (i >= n) return false;
@@ -97,7 +171,7 @@ bool gifComplete(Bytes b) {
         }
     };
     if (n < 13) return false;
-    qsizetype i = 13 + colourTable(at(b, 10));
+    qsizetype i = 13 + gifColourTable(at(b, 10));
     while (true) {
         if (i >= n) return false;
         const std::uint8_t block = at(b, i++);
@@ -106,7 +180,7 @@ bool gifComplete(Bytes b) {
             if (!skipSubBlocks(i)) return false;
         } else if (block == 0x2C) {  // image: descriptor, colour table, code size, data
             if (i + 9 > n) return false;
-            i += 9 + colourTable(at(b, i + 8)) + 1;
+            i += 9 + gifColourTable(at(b, i + 8)) + 1;
             return skipSubBlocks(i);
         } else {
             return true;  // the trailer before any image, or not GIF at all: the decoder's call
@@ -207,8 +281,6 @@ const char* formatName(PictureFormat f) {
 
 QString formatWord(PictureFormat f) { return QString::fromLatin1(formatName(f)).toUpper(); }
 
-std::uint16_t be16(Bytes b, qsizetype i) { return std::uint16_t(std::uint8_t(b[i]) << 8 | std::uint8_t(b[i + 1])); }
-
 // ---- memory needs ----------------------------------------------------------------------------
 
 // Sides are capped so that the products below stay far inside 64 bits; a capped picture is
@@ -248,8 +320,8 @@ PictureNeed pngNeed(Bytes b) {
 
 // The segments of a JPEG's header in order: `segment(marker, body, end)` with the segment's bytes
 // body..end (end cut to the bytes there are), until it returns false or the bytes run out.
-template <class Segment>
-void forEachJpegSegment(Bytes b, Segment&& segment) {
+template <class B, class Segment>
+void forEachJpegSegment(const B& b, Segment&& segment) {
     const qsizetype n = b.size();
     for (qsizetype i = 2; i + 4 <= n;) {
         if (at(b, i) != 0xFF) return;
@@ -268,41 +340,11 @@ void forEachJpegSegment(Bytes b, Segment&& segment) {
     }
 }
 
-// JPEG: what the decoder allocates (the picture at 4 bytes a pixel and, for a progressive or
-// multi-scan picture, every component's coefficients); a picture turned by a quarter is copied
-// once more after the decoder has let go of its coefficients.
-PictureNeed jpegNeed(Bytes b, bool quarterTurn) {
-    const qsizetype n = b.size();
-    int sampling[kJpegMaxComponents] = {};
-    int components = 0;
-    std::int64_t w = 0, h = 0;
-    bool progressive = false, sof = false, multiScan = false;
-    forEachJpegSegment(b, [&](std::uint8_t m, qsizetype body, qsizetype) {
-        const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-        if (frame && !sof && body + 6 <= n) {
-            sof = true;
-            progressive = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
-            h = be16(b, body + 1);
-            w = be16(b, body + 3);
-            const int count = at(b, body + 5);
-            for (int k = 0; k < count && k < kJpegMaxComponents && body + 6 + 3 * k + 2 <= n; ++k) {
-                const std::uint8_t f = at(b, body + 6 + 3 * k + 1);
-                sampling[components++] = std::clamp(f >> 4, 1, 4) << 4 | std::clamp(f & 15, 1, 4);
-            }
-        } else if (m == 0xDA) {
-            multiScan = body < n && sof && at(b, body) < components;
-            return false;
-        }
-        return m != 0xD9;
-    });
-    if (!sof) return {};
-    const std::int64_t decoding = jpegDecodeNeed(w, h, sampling, components, progressive || multiScan);
-    return {sizeOf(w, h), quarterTurn ? std::max(decoding, 8 * pixelsOf(w, h)) : decoding};
-}
-
-// How a JPEG's EXIF orientation tag says to turn it upright, as Qt's readers map the tag's
-// values 1 to 8; none without a tag.
-QImageIOHandler::Transformations exifTransformation(Bytes b) {
+// How the EXIF segment whose TIFF bytes lie at tiff..end says to turn the picture upright, as Qt's
+// readers map the orientation tag's values 1 to 8; none without a tag, or when the bytes are marked
+// with neither byte order.
+template <class B>
+QImageIOHandler::Transformations exifTurn(const B& b, qsizetype tiff, qsizetype end) {
     using T = QImageIOHandler;
     static constexpr T::Transformations kByTag[] = {
         T::TransformationNone,
@@ -314,31 +356,75 @@ QImageIOHandler::Transformations exifTransformation(Bytes b) {
         T::TransformationMirrorAndRotate90,
         T::TransformationRotate270,
     };
-    QImageIOHandler::Transformations turn = T::TransformationNone;
-    forEachJpegSegment(b, [&](std::uint8_t m, qsizetype body, qsizetype end) {
-        if (m == 0xDA || m == 0xD9) return false;
-        if (m != 0xE1 || end - body < 14 || std::memcmp(b.data() + body, "Exif\0\0", 6) != 0) return true;
-        const qsizetype tiff = body + 6;
-        const bool little = at(b, tiff) == 'I';
-        const auto u16 = [&](qsizetype k) { return little ? le16(b, k) : be16(b, k); };
-        const auto u32 = [&](qsizetype k) { return little ? le32(b, k) : be32(b, k); };
-        const qsizetype ifd = tiff + qsizetype(u32(tiff + 4));
-        const int count = ifd + 2 <= end ? u16(ifd) : 0;
-        for (int e = 0; e < count; ++e) {
-            const qsizetype entry = ifd + 2 + 12 * qsizetype(e);
-            if (entry + 12 > end) break;
-            if (u16(entry) == 0x0112) {
-                const int tag = u16(entry + 8);
-                if (tag >= 1 && tag <= 8) turn = kByTag[tag - 1];
-                break;
-            }
+    const bool little = same(b, tiff, "II", 2);
+    if (!little && !same(b, tiff, "MM", 2)) return T::TransformationNone;
+    const auto u16 = [&](qsizetype k) { return little ? le16(b, k) : be16(b, k); };
+    const auto u32 = [&](qsizetype k) { return little ? le32(b, k) : be32(b, k); };
+    const qsizetype ifd = tiff + qsizetype(u32(tiff + 4));
+    const int count = ifd + 2 <= end ? u16(ifd) : 0;
+    for (int e = 0; e < count; ++e) {
+        const qsizetype entry = ifd + 2 + 12 * qsizetype(e);
+        if (entry + 12 > end) break;
+        if (u16(entry) == 0x0112) {
+            const int tag = u16(entry + 8);
+            return tag >= 1 && tag <= 8 ? kByTag[tag - 1] : T::TransformationNone;
         }
-        return false;
+    }
+    return T::TransformationNone;
+}
+
+// What a JPEG's header tells of its decoding: its (first) frame, whether its first scan leaves
+// components to later scans, and the turn of its first EXIF segment. One walk over the segments,
+// up to the first scan.
+struct JpegHeader {
+    bool frame = false;
+    bool progressive = false;
+    bool multiScan = false;
+    std::int64_t w = 0, h = 0;
+    int sampling[kJpegMaxComponents] = {};
+    int components = 0;
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone;
+};
+
+template <class B>
+JpegHeader jpegHeader(const B& b) {
+    const qsizetype n = b.size();
+    JpegHeader j;
+    bool exif = false;
+    forEachJpegSegment(b, [&](std::uint8_t m, qsizetype body, qsizetype end) {
+        const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (frame && !j.frame && body + 6 <= n) {
+            j.frame = true;
+            j.progressive = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+            j.h = be16(b, body + 1);
+            j.w = be16(b, body + 3);
+            const int count = at(b, body + 5);
+            for (int k = 0; k < count && k < kJpegMaxComponents && body + 6 + 3 * k + 2 <= n; ++k) {
+                const std::uint8_t f = at(b, body + 6 + 3 * k + 1);
+                j.sampling[j.components++] = std::clamp(f >> 4, 1, 4) << 4 | std::clamp(f & 15, 1, 4);
+            }
+        } else if (m == 0xE1 && !exif && end - body >= 14 && same(b, body, "Exif\0\0", 6)) {
+            exif = true;
+            j.turn = exifTurn(b, body + 6, end);
+        } else if (m == 0xDA) {
+            j.multiScan = body < n && j.frame && at(b, body) < j.components;
+            return false;
+        }
+        return m != 0xD9;
     });
-    return turn;
+    return j;
 }
 
 bool quarterTurned(QImageIOHandler::Transformations t) { return (t & QImageIOHandler::TransformationRotate90) != 0; }
+
+// JPEG: what the decoder allocates (the picture at 4 bytes a pixel and, for a progressive or
+// multi-scan picture, every component's coefficients); a picture turned by a quarter is copied
+// once more after the decoder has let go of its coefficients.
+PictureNeed jpegNeed(const JpegHeader& j) {
+    if (!j.frame) return {};
+    const std::int64_t decoding = jpegDecodeNeed(j.w, j.h, j.sampling, j.components, j.progressive || j.multiScan);
+    return {sizeOf(j.w, j.h), quarterTurned(j.turn) ? std::max(decoding, 8 * pixelsOf(j.w, j.h)) : decoding};
+}
 
 // BMP: up to 8 bits a pixel decode at 1 byte a pixel, the others at 4.
 PictureNeed bmpNeed(Bytes b) {
@@ -349,13 +435,13 @@ PictureNeed bmpNeed(Bytes b) {
 
 // GIF: the first image lands on a 32-bit picture of the logical screen (a side the screen states
 // as 0 takes the image's); an image to be restored afterwards keeps a second one.
-PictureNeed gifNeed(Bytes b) {
+template <class B>
+PictureNeed gifNeed(const B& b) {
     const qsizetype n = b.size();
     if (n < 13) return {};
-    const auto table = [](std::uint8_t flags) { return flags & 0x80 ? qsizetype(3) << ((flags & 7) + 1) : 0; };
     int disposal = 0;
     bool control = false;
-    for (qsizetype i = 13 + table(at(b, 10)); i < n;) {
+    for (qsizetype i = 13 + gifColourTable(at(b, 10)); i < n;) {
         const std::uint8_t block = at(b, i++);
         if (block == 0x21 && i < n) {
             if (at(b, i) == 0xF9 && !control && i + 3 < n) {
@@ -427,13 +513,27 @@ private:
 PictureNeed needOf(PictureFormat format, Bytes bytes) {
     switch (format) {
     case PictureFormat::Png: return pngNeed(bytes);
-    case PictureFormat::Jpeg: return jpegNeed(bytes, quarterTurned(exifTransformation(bytes)));
+    case PictureFormat::Jpeg: return jpegNeed(jpegHeader(bytes));
     case PictureFormat::Bmp: return bmpNeed(bytes);
     case PictureFormat::Gif: return gifNeed(bytes);
     case PictureFormat::Ico: return icoNeed(bytes);
     case PictureFormat::Unknown: break;
     }
     return {};
+}
+
+// The same from a file: JPEG and GIF headers wherever they lie within the walk's bound, the others
+// from the first bytes.
+PictureNeed needOf(PictureFormat format, const FileBytes& file) {
+    switch (format) {
+    case PictureFormat::Jpeg: return jpegNeed(jpegHeader(file));
+    case PictureFormat::Gif: return gifNeed(file);
+    case PictureFormat::Png:
+    case PictureFormat::Bmp:
+    case PictureFormat::Ico:
+    case PictureFormat::Unknown: break;
+    }
+    return needOf(format, file.head());
 }
 
 // 32-bit RGB with every alpha byte 0xFF: ICO and GIF pixels laid on black, the others' colour
@@ -509,14 +609,17 @@ void turnUpright(QImage& img, QImageIOHandler::Transformations t) {
 
 Result<PictureLoad> decodeJpegPicture(Bytes bytes, Budget budget, const Progress& progress, bool complete,
                                       const QString& cutShort) {
-    const QImageIOHandler::Transformations turn = exifTransformation(bytes);
-    const bool quarter = quarterTurned(turn);
-    const PictureNeed need = jpegNeed(bytes, quarter);
+    const JpegHeader header = jpegHeader(bytes);
+    const bool quarter = quarterTurned(header.turn);
+    const PictureNeed need = jpegNeed(header);
     if (bytes.size() + need.bytes > budget.room()) return fail(needText(need.size, bytes.size() + need.bytes, budget));
     JpegDecode d = decodeJpeg(bytes, budget.room() - bytes.size(), progress);
     switch (d.outcome) {
     case JpegDecode::Outcome::Stopped: return fail(QStringLiteral("the load was cancelled"));
     case JpegDecode::Outcome::TooLarge: return fail(needText(d.size, bytes.size() + d.need, budget));
+    case JpegDecode::Outcome::TooManyScans:
+        return fail(
+            QStringLiteral("its JPEG picture has more than %1 scans, more than any encoder writes").arg(kJpegMaxScans));
     case JpegDecode::Outcome::Failed:
         return fail(complete ? QStringLiteral("its JPEG picture cannot be decoded (%1)").arg(d.reason) : cutShort);
     case JpegDecode::Outcome::Decoded: break;
@@ -526,7 +629,7 @@ Result<PictureLoad> decodeJpegPicture(Bytes bytes, Budget budget, const Progress
     PictureLoad out;
     out.headerSize = d.size;
     if (!complete) out.warning = cutShort + QStringLiteral("; its missing part is grey");
-    turnUpright(d.picture, turn);
+    turnUpright(d.picture, header.turn);
     if (d.picture.isNull())
         return fail(QStringLiteral("there is not enough memory for a %1 x %2 picture")
                         .arg(d.size.width())
@@ -586,11 +689,12 @@ bool pictureComplete(PictureFormat format, QByteArrayView bytes) {
 PictureNeed pictureNeed(QByteArrayView bytes) { return needOf(sniffPictureFormat(bytes), bytes); }
 
 std::optional<std::int64_t> pictureFileNeed(const QString& path) {
-    const Result<FileRead> head = readRegularFile(path, std::size_t(kPictureProbeBytes), Longer::Cut);
-    if (!head) return std::nullopt;
-    const PictureNeed need = pictureNeed(head->bytes);
-    if (!need.size.isValid() || need.bytes <= 0) return std::nullopt;
-    return head->size + need.bytes;
+    Result<RegularFile> file = RegularFile::open(path);
+    if (!file) return std::nullopt;
+    const FileBytes bytes(*file);
+    const PictureNeed need = needOf(sniffPictureFormat(bytes.head()), bytes);
+    if (bytes.failed() || !need.size.isValid() || need.bytes <= 0) return std::nullopt;
+    return file->size() + need.bytes;
 }
 
 Result<PictureLoad> decodePicture(QByteArrayView bytes, std::int64_t total, const Progress& progress,

@@ -40,10 +40,16 @@ struct PictureNeed {
     std::int64_t bytes = 0;  // 0 when the size is unknown
 };
 PictureNeed pictureNeed(QByteArrayView bytes);
-// What loading the regular file at `path` takes, bytes of the file and of its decoding, from the
-// header in its first bytes only (at most kPictureProbeBytes) and without a decoder, so cheap
-// enough to ask before a load. Nothing when the file or its first bytes cannot tell.
+// What loading the regular file at `path` takes, bytes of the file and of its decoding, as the
+// load itself will count it, from the header and without a decoder: the first kPictureProbeBytes,
+// and for JPEG and GIF the segments or blocks that lead to the header (and a JPEG's orientation)
+// wherever it lies beyond them, read a window of kPictureWalkWindow bytes at a time, at most
+// kPictureWalkReads times. So it stays cheap enough, a few milliseconds on any file, to ask on the
+// window's thread before a load. Nothing when the file, or what it holds within that bound, cannot
+// tell.
 constexpr std::int64_t kPictureProbeBytes = std::int64_t(256) << 10;
+constexpr std::int64_t kPictureWalkWindow = std::int64_t(16) << 10;
+constexpr int kPictureWalkReads = 64;
 std::optional<std::int64_t> pictureFileNeed(const QString& path);
 
 // A loaded picture. A failed load gives a reason to follow a file name ("the file is empty").

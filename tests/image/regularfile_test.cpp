@@ -132,3 +132,21 @@ TEST(RegularFile, AFileCutWhileOpenGivesWhatItStillHolds) {
     EXPECT_EQ(file->read(buf.data(), buf.size()).value(), 10);
     EXPECT_EQ(file->read(buf.data(), buf.size()).value(), 0);
 }
+
+TEST(RegularFile, AReadAtAnOffsetLeavesTheNextReadWhereItWas) {
+    QTemporaryDir dir;
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i) bytes += char(i);
+    Result<RegularFile> file = RegularFile::open(fileWith(dir.filePath(QStringLiteral("bytes")), bytes));
+    ASSERT_TRUE(file);
+    QByteArray buf(100, '\0');
+    ASSERT_EQ(file->read(buf.data(), 10).value(), 10);
+    ASSERT_EQ(file->readAt(200, buf.data(), 50).value(), 50);
+    EXPECT_EQ(buf.left(50), bytes.mid(200, 50));
+    EXPECT_EQ(file->readAt(280, buf.data(), 100).value(), 20);  // fewer at the end
+    EXPECT_EQ(buf.left(20), bytes.mid(280));
+    EXPECT_EQ(file->readAt(400, buf.data(), 100).value(), 0);
+    EXPECT_FALSE(file->readAt(-1, buf.data(), 10));
+    ASSERT_EQ(file->read(buf.data(), 10).value(), 10);
+    EXPECT_EQ(buf.left(10), bytes.mid(10, 10));
+}

@@ -13,6 +13,7 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE
@@ -63,16 +64,23 @@ inline QByteArray gifBytes(int w, int h, int transparentIndex = -1) {
     return out;
 }
 
-// A photo-like 32-bit picture: smooth gradients with some texture.
-inline QImage photo(int w, int h) {
+// A 32-bit picture whose pixel (x, y) is pixel(x, y).
+template <class Pixel>
+QImage pictureOf(int w, int h, Pixel&& pixel) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         auto* p = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            p[x] = qRgb((x * 255) / w ^ (y & 15), (y * 255) / h + ((x * 7 + y * 13) & 31),
-                        int(128 + 127 * std::sin(0.01 * x + 0.013 * y)));
+        for (int x = 0; x < w; ++x) p[x] = pixel(x, y);
     }
     return img;
+}
+
+// A photo-like 32-bit picture: smooth gradients with some texture.
+inline QImage photo(int w, int h) {
+    return pictureOf(w, h, [&](int x, int y) {
+        return qRgb((x * 255) / w ^ (y & 15), (y * 255) / h + ((x * 7 + y * 13) & 31),
+                    int(128 + 127 * std::sin(0.01 * x + 0.013 * y)));
+    });
 }
 
 // A JPEG with stray bytes before its scan: its decoder warns while most of the file is still to
@@ -176,13 +184,86 @@ inline QByteArray progressiveJpeg(const QImage& img) {
     return out;
 }
 
+// Where each scan of a JPEG starts (its start-of-scan marker) and where its end marker lies.
+struct JpegScans {
+    std::vector<qsizetype> starts;
+    qsizetype end = -1;
+};
+
+inline JpegScans jpegScans(const QByteArray& jpeg) {
+    JpegScans s;
+    const auto at = [&](qsizetype i) { return std::uint8_t(jpeg[i]); };
+    for (qsizetype i = 2; i + 2 <= jpeg.size();) {
+        const std::uint8_t m = at(i + 1);
+        if (m == 0xD9) {
+            s.end = i;
+            break;
+        }
+        if (i + 4 > jpeg.size()) break;
+        if (m == 0xDA) s.starts.push_back(i);
+        i += 2 + (qsizetype(at(i + 2)) << 8 | at(i + 3));
+        if (m != 0xDA) continue;
+        // Coded data up to the next marker that is neither a stuffed byte nor a restart.
+        while (i + 1 < jpeg.size() && (at(i) != 0xFF || at(i + 1) == 0 || (at(i + 1) >= 0xD0 && at(i + 1) <= 0xD7)))
+            ++i;
+    }
+    return s;
+}
+
+// The progressive JPEG `jpeg` with its last scan, a refinement, repeated until the file has
+// `scans` scans: what a crafted file does to keep a decoder busy.
+inline QByteArray withScans(const QByteArray& jpeg, int scans) {
+    const JpegScans s = jpegScans(jpeg);
+    const QByteArray last = jpeg.mid(s.starts.back(), s.end - s.starts.back());
+    QByteArray out = jpeg.left(s.end);
+    for (auto k = qsizetype(s.starts.size()); k < scans; ++k) out += last;
+    return out + jpeg.mid(s.end);
+}
+
+// The TIFF header and first directory of an EXIF segment that hold one orientation tag (1..8),
+// marked `mark` and laid out little-endian or big-endian.
+inline QByteArray exifOrientation(const char* mark, bool little, int orientation) {
+    const auto u16 = [&](int v) { return little ? raw({v, v >> 8}) : raw({v >> 8, v}); };
+    const auto u32 = [&](int v) {
+        return little ? raw({v, v >> 8, v >> 16, v >> 24}) : raw({v >> 24, v >> 16, v >> 8, v});
+    };
+    return QByteArray(mark, 2) + u16(42) + u32(8) + u16(1) + u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0) +
+           u32(0);
+}
+
+// The JPEG `jpeg` with an APP1 segment of `body` in front of its own segments.
+inline QByteArray withApp1(const QByteArray& jpeg, const QByteArray& body) {
+    const qsizetype len = body.size() + 2;
+    return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + char(len >> 8) + char(len) + body + jpeg.mid(2);
+}
+
 // The JPEG `jpeg` with an orientation tag (1..8) in front of its own segments.
 inline QByteArray withOrientation(const QByteArray& jpeg, int orientation) {
-    const QByteArray tiff = QByteArray("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) + char(orientation) +
-                            QByteArray(6, '\0');
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    const qsizetype len = app1.size() + 2;
-    return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + char(len >> 8) + char(len) + app1 + jpeg.mid(2);
+    return withApp1(jpeg, QByteArray("Exif\0\0", 6) + exifOrientation("MM", false, orientation));
+}
+
+// The JPEG `jpeg` with `count` whole APP2 segments of an ICC profile in front of its own
+// segments, 64 KB each, as photos carry a large profile.
+inline QByteArray withIccProfile(const QByteArray& jpeg, int count) {
+    QByteArray segments;
+    for (int k = 1; k <= count; ++k) {
+        const QByteArray body = QByteArray("ICC_PROFILE\0", 12) + char(k) + char(count);
+        segments += QByteArray("\xFF\xE2\xFF\xFF", 4) + body + QByteArray(0xFFFD - body.size(), char(k));
+    }
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+// The GIF `gif` (with a 4-colour global table, as gifBytes writes) with a comment of `length`
+// bytes in sub-blocks of 255 between its colour table and its first block.
+inline QByteArray withGifComment(const QByteArray& gif, qsizetype length) {
+    QByteArray comment("\x21\xFE", 2);
+    for (qsizetype left = length; left > 0; left -= 255) {
+        const qsizetype n = std::min<qsizetype>(left, 255);
+        comment += char(n) + QByteArray(n, 'c');
+    }
+    comment += '\0';
+    constexpr qsizetype kBlocks = 13 + 3 * 4;
+    return gif.left(kBlocks) + comment + gif.mid(kBlocks);
 }
 
 inline QByteArray pngChunk(const char* type, const QByteArray& data) {

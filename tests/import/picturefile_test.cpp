@@ -1,6 +1,7 @@
 #include "import/picturefile.h"
 
 #include "image/bitmap.h"
+#include "import/jpegdecoder.h"
 #include "support/filebytes.h"
 #include "support/hostilefiles.h"
 #include "picturebytes.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 using namespace vorn;
@@ -231,17 +233,13 @@ namespace {
 
 // withOrientation with the tag in little-endian byte order.
 QByteArray withLittleEndianOrientation(const QByteArray& jpeg, int orientation) {
-    const QByteArray tiff = QByteArray("II\x2A\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18) + char(orientation) +
-                            QByteArray(7, '\0');
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    const qsizetype len = app1.size() + 2;
-    return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + char(len >> 8) + char(len) + app1 + jpeg.mid(2);
+    return withApp1(jpeg, QByteArray("Exif\0\0", 6) + exifOrientation("II", true, orientation));
 }
 
 }  // namespace
 
-// Asked before a load, from the file's first bytes without a decoder: what the load will count.
-TEST(PictureFile, AFilesNeedIsKnownFromItsFirstBytes) {
+// Asked before a load, from the file's header without a decoder: what the load will count.
+TEST(PictureFile, AFilesNeedIsKnownFromItsHeader) {
     QTemporaryDir dir;
     const QImage picture = photo(48, 40);
     const QByteArray jpeg = encoded(picture, "jpeg");
@@ -256,6 +254,20 @@ TEST(PictureFile, AFilesNeedIsKnownFromItsFirstBytes) {
         cases.emplace_back(QStringLiteral("jpeg turned %1, little-endian").arg(o),
                            withLittleEndianOrientation(jpeg, o));
     }
+    // Headers past the first bytes, as photos behind a large colour profile and GIFs behind long
+    // comments have them, each with what the need hangs on (a quarter turn, a picture restored)
+    // as far in.
+    QByteArray restoring = gifBytes(48, 40, 0);
+    restoring[restoring.indexOf("\x21\xF9\x04") + 3] |= 3 << 2;
+    const std::vector<std::pair<QString, QByteArray>> late{
+        {"jpeg behind a colour profile", withIccProfile(withJpegSize(withOrientation(jpeg, 6), 6000, 6000), 5)},
+        {"gif behind comments", withGifComment(withGifScreen(restoring, 6000, 6000), 300 << 10)},
+    };
+    for (const auto& [name, bytes] : late) {
+        EXPECT_NE(pictureNeed(bytes.left(kPictureProbeBytes)).bytes, pictureNeed(bytes).bytes) << name.toStdString();
+        EXPECT_EQ(pictureNeed(bytes).bytes, std::int64_t(6000) * 6000 * 8) << name.toStdString();
+        cases.push_back({name, bytes});
+    }
     for (const auto& [name, bytes] : cases) {
         const QString path = dir.filePath(name);
         ASSERT_TRUE(writeAll(path, bytes));
@@ -263,16 +275,33 @@ TEST(PictureFile, AFilesNeedIsKnownFromItsFirstBytes) {
         ASSERT_TRUE(need) << name.toStdString();
         EXPECT_EQ(*need, bytes.size() + pictureNeed(bytes).bytes) << name.toStdString();
     }
-    // A header that lies past the first bytes, or none at all, tells nothing.
-    const QByteArray comment = QByteArray("\xFF\xFE\xFF\xFF", 4) + QByteArray(0xFFFD, 'c');
-    QByteArray late = jpeg.left(2);
-    for (int k = 0; k < 5; ++k) late += comment;
-    const QString latePath = dir.filePath(QStringLiteral("late.jpg")), text = dir.filePath(QStringLiteral("text.png"));
-    ASSERT_TRUE(writeAll(latePath, late + jpeg.mid(2)));
-    ASSERT_TRUE(writeAll(text, QByteArray("not a picture")));
-    EXPECT_FALSE(pictureFileNeed(latePath));
-    EXPECT_FALSE(pictureFileNeed(text));
-    EXPECT_FALSE(pictureFileNeed(dir.filePath(QStringLiteral("missing.png"))));
+}
+
+// The walk to a header past the first bytes reads only so much, so that asking stays cheap
+// whatever the file; what is not a regular file is not read at all.
+TEST(PictureFile, AFilesNeedIsUnknownPastTheWalksBoundOrWithoutAHeader) {
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    const QByteArray jpeg = encoded(photo(48, 40), "jpeg");
+    // Twice as far as the reads allow: each 64 KB segment takes a read of its own, and the
+    // comment's sub-blocks every byte.
+    const QByteArray farJpeg = withIccProfile(jpeg, int(kPictureProbeBytes >> 16) + 2 * kPictureWalkReads);
+    const QByteArray farGif = withGifComment(gifBytes(48, 40),
+                                             kPictureProbeBytes + 2 * kPictureWalkReads * kPictureWalkWindow);
+    // Its own segments up to its scan first, then the profile, and only then its orientation.
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    const QByteArray turnedFar = jpeg.left(scan) + withIccProfile(withOrientation(jpeg.left(2) + jpeg.mid(scan), 6),
+                                                                  int(kPictureProbeBytes >> 16) + 2 * kPictureWalkReads)
+                                                       .mid(2);
+    for (const QByteArray& far : {farJpeg, farGif, turnedFar}) ASSERT_EQ(pictureNeed(far).size, QSize(48, 40));
+    ASSERT_EQ(pictureNeed(turnedFar).bytes, 48 * 40 * 8);
+    const NamedPipe pipe(at("pipe.jpg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("zero.jpg")));
+    for (const QString& path :
+         {fileWith(at("far.jpg"), farJpeg), fileWith(at("far.gif"), farGif), fileWith(at("turned far.jpg"), turnedFar),
+          fileWith(at("text.png"), QByteArray("not a picture")), at("missing.png"), at("pipe.jpg"), at("zero.jpg"),
+          dir.path()})
+        EXPECT_FALSE(pictureFileNeed(path)) << path.toStdString();
 }
 
 namespace {
@@ -495,5 +524,138 @@ TEST(PictureFile, AStopEndsAJpegDecodeBeforeItsNextRow) {
                                                               });
         EXPECT_EQ(cancelled.error(), QStringLiteral("the load was cancelled")) << c.name;
         EXPECT_EQ(afterStop, 0) << c.name;
+    }
+}
+
+namespace {
+
+struct Named {
+    const char* name;
+    QByteArray bytes;
+};
+
+// The picture written progressively, in colour and in grey.
+std::vector<Named> progressiveLayouts(const QImage& picture) {
+    return {{"colour", progressiveJpeg(picture)},
+            {"grey", jpegWritten(picture, {.kind = JpegLayout::Grey, .progressive = true})}};
+}
+
+// What a decode of the bytes reported, and how it ended.
+struct Reported {
+    Result<PictureLoad> load;
+    std::vector<std::int64_t> done;
+};
+
+Reported decodeReporting(QByteArrayView bytes) {
+    std::vector<std::int64_t> done;
+    Result<PictureLoad> load = decodePicture(bytes, kImportBudget, [&](std::int64_t d, std::int64_t) {
+        done.push_back(d);
+        return true;
+    });
+    return {std::move(load), std::move(done)};
+}
+
+}  // namespace
+
+TEST(PictureFile, AJpegPastTheMostScansIsRefusedBeforeItsNextScanIsRead) {
+    const QImage picture = photo(64, 48);
+    const QString tooMany =
+        QStringLiteral("its JPEG picture has more than %1 scans, more than any encoder writes").arg(kJpegMaxScans);
+    for (const Named& c : progressiveLayouts(picture)) {
+        ASSERT_LT(jpegScans(c.bytes).starts.size(), 20u) << c.name;
+        const QByteArray atLimit = withScans(c.bytes, kJpegMaxScans), past = withScans(c.bytes, kJpegMaxScans + 1),
+                         farPast = withScans(c.bytes, kJpegMaxScans + 1000);
+        ASSERT_EQ(jpegScans(past).starts.size(), std::size_t(kJpegMaxScans) + 1) << c.name;
+        const Reported limit = decodeReporting(atLimit);
+        ASSERT_TRUE(limit.load.ok()) << c.name << ": " << limit.load.error().toStdString();
+        EXPECT_EQ(limit.load->picture.size(), picture.size()) << c.name;
+        EXPECT_TRUE(limit.load->warning.isEmpty()) << c.name;
+
+        const Reported once = decodeReporting(past), many = decodeReporting(farPast);
+        EXPECT_EQ(once.load.error(), tooMany) << c.name;
+        EXPECT_EQ(many.load.error(), tooMany) << c.name;
+        // Refused where the first scan past the limit begins, however many follow: the decoder
+        // reported last before it read that scan's header, and read none of its coded data.
+        EXPECT_EQ(many.done, once.done) << c.name;
+        ASSERT_FALSE(many.done.empty()) << c.name;
+        const qsizetype header = jpegScans(farPast).starts[std::size_t(kJpegMaxScans)];
+        const qsizetype data = header + 2 +
+                               (qsizetype(std::uint8_t(farPast[header + 2])) << 8 | std::uint8_t(farPast[header + 3]));
+        EXPECT_LT(many.done.back(), data) << c.name;
+        // Cut short among its scans, it is refused for them all the same.
+        EXPECT_EQ(decodePicture(farPast.left(farPast.size() / 2)).error(), tooMany) << c.name;
+    }
+}
+
+TEST(PictureFile, OnlyTheTwoByteOrderMarksOfExifTurnAPicture) {
+    // The same tag, 6 (a quarter turn), laid out in either byte order, so that a reader that took
+    // a mark by one of its letters would find it.
+    const QByteArray jpeg = encoded(photo(48, 40), "jpeg");
+    for (const char* mark : {"II", "MM", "IM", "MI", "XX"}) {
+        for (const bool little : {true, false}) {
+            const bool turns = little ? mark == std::string_view("II") : mark == std::string_view("MM");
+            const QByteArray turned = withApp1(jpeg, QByteArray("Exif\0\0", 6) + exifOrientation(mark, little, 6));
+            const std::string name = std::string(mark) + (little ? ", little-endian" : ", big-endian");
+            EXPECT_EQ(pictureNeed(turned).bytes, 48 * 40 * (turns ? 8 : 4)) << name;
+            const Result<PictureLoad> load = decodePicture(turned);
+            ASSERT_TRUE(load.ok()) << name;
+            EXPECT_EQ(load->picture.size(), turns ? QSize(40, 48) : QSize(48, 40)) << name;
+        }
+    }
+}
+
+TEST(PictureFile, AnExifSegmentTooShortForItsDirectoryTellsNothing) {
+    const QByteArray jpeg = encoded(photo(48, 40), "jpeg");
+    // 13 bytes: the TIFF header but for the last byte of the directory's offset.
+    const QByteArray shortExif = QByteArray("Exif\0\0MM\0\x2A\0\0\0", 13);
+    // Passed over, so the segment after it says how to turn; read, it would say nothing.
+    const QByteArray thenTurned = withApp1(withOrientation(jpeg, 6), shortExif);
+    EXPECT_EQ(pictureNeed(thenTurned).bytes, 48 * 40 * 8);
+    EXPECT_EQ(decodePicture(thenTurned).value().picture.size(), QSize(40, 48));
+
+    // The file ends with it, in memory that ends there too: not a byte past it is read.
+    const QByteArray headerThenExif = jpeg.left(jpeg.indexOf(QByteArray("\xFF\xDA", 2))) +
+                                      QByteArray("\xFF\xE1\0\x0F", 4) + shortExif;
+    const std::vector<char> exact(headerThenExif.begin(), headerThenExif.end());
+    const QByteArrayView bytes(exact.data(), qsizetype(exact.size()));
+    ASSERT_TRUE(bytes.endsWith(shortExif));
+    const PictureNeed need = pictureNeed(bytes);
+    EXPECT_EQ(need.size, QSize(48, 40));
+    EXPECT_EQ(need.bytes, 48 * 40 * 4);
+}
+
+TEST(PictureFile, AStopAskedWhileAProgressiveJpegsScansAreReadEndsThem) {
+    // The scans take nearly all of the file; what the decoder has taken when it stops tells
+    // whether it stopped among them or only once they were all read, at its first row out.
+    for (const Named& c : progressiveLayouts(photo(256, 512))) {
+        const std::int64_t size = c.bytes.size();
+        ASSERT_LT(jpegScans(c.bytes).starts.front(), size / 20) << c.name;
+        std::vector<std::int64_t> done;
+        const Result<PictureLoad> load = decodePicture(c.bytes, kImportBudget, [&](std::int64_t d, std::int64_t) {
+            done.push_back(d);
+            return d < size / 4;
+        });
+        EXPECT_EQ(load.error(), QStringLiteral("the load was cancelled")) << c.name;
+        ASSERT_FALSE(done.empty()) << c.name;
+        EXPECT_LT(done.back(), size / 2) << c.name;
+        EXPECT_GT(std::count_if(done.begin(), done.end(), [&](std::int64_t d) { return d < size / 4; }), 4) << c.name;
+    }
+}
+
+TEST(PictureFile, JpegProgressNeverGoesBackNotEvenInACutShortFile) {
+    // Where a file ends early, libjpeg's source goes on with a made-up end marker.
+    const QImage picture = photo(61, 37);
+    std::vector<Named> cases = progressiveLayouts(picture);
+    cases.push_back({"baseline", encoded(picture, "jpeg")});
+    cases.push_back({"restart markers", jpegWritten(picture, {.restartRows = 1})});
+    for (const Named& c : cases) {
+        int loaded = 0;
+        for (qsizetype cut = jpegScans(c.bytes).starts.front(); cut <= c.bytes.size(); cut += 7) {
+            const Reported r = decodeReporting(c.bytes.left(cut));
+            EXPECT_TRUE(std::is_sorted(r.done.begin(), r.done.end())) << c.name << " cut at " << cut;
+            EXPECT_TRUE(r.done.empty() || r.done.back() <= cut) << c.name << " cut at " << cut;
+            loaded += r.load.ok();
+        }
+        EXPECT_GT(loaded, 20) << c.name;
     }
 }
