@@ -731,6 +731,44 @@ TEST_F(FormImportTest, TheRoomForTheNextPictureIsJudgedToTheByte) {
     }
 }
 
+// A picture whose header lies far into its file is judged by it all the same (five ICC profile
+// segments before a JPEG's frame), or, when even the walk to it would be too long (2 MB of comments
+// before a GIF's picture), taken to fit only alone: either way the picture shown gives way to it.
+TEST_F(FormImportTest, APictureWhoseHeaderLiesFarIntoItsFileTakesThePlaceOfTheOneShown) {
+    layOut();
+    const QString first = file(QStringLiteral("first.jpg"), encoded(photo(1500, 1500), "jpeg"));
+    const QByteArray jpeg = encoded(photo(300, 200), "jpeg"), gif = gifBytes(64, 32);
+    const struct {
+        const char* name;
+        QByteArray plain, bytes;
+        bool needKnown;
+    } cases[] = {
+        {"profiled.jpg", jpeg, withIccProfile(jpeg, 5), true},
+        {"commented.gif", gif, withGifComment(gif, 2 << 20), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->setImportBudget(kImportBudget);
+        load(first);
+        const QString path = file(QString::fromLatin1(c.name), c.bytes);
+        EXPECT_EQ(form->loadNeed(path).has_value(), c.needKnown);
+        // Exactly the room for it alone: the picture without what lies before its header, and those
+        // bytes of the file.
+        const std::optional<std::int64_t> plain = form->loadNeed(file(QStringLiteral("plain"), c.plain));
+        ASSERT_TRUE(plain);
+        form->setImportBudget(form->heldAlone() + *plain + (c.bytes.size() - c.plain.size()));
+        bool letGoFirst = false;
+        {
+            HeldWork hold;
+            hold.onDialog([&](QProgressDialog&) { letGoFirst = form->source() == makeBitmap(128, 64); });
+            load(path);
+        }
+        EXPECT_TRUE(letGoFirst);
+        EXPECT_TRUE(prompts.errors.isEmpty()) << str(prompts.errors.join(' '));
+        EXPECT_EQ(form->LName->text(), QString::fromLatin1(c.name));
+    }
+}
+
 // The load counts what the dialog holds: a file that grew past the room beside the picture shown
 // after its need was judged is refused with the reason, and the picture shown stays.
 TEST_F(FormImportTest, TheLoadCountsWhatTheDialogHolds) {
