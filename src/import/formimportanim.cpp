@@ -149,18 +149,19 @@ TFormImportAnim::TFormImportAnim(EditorHooks& hooks, Prompts& prompts, QWidget* 
     connect(Timer, &QTimer::timeout, this, &TFormImportAnim::TimerTimer);
     // Keys and clicks that move the current column select its frame; a click on the current
     // column selects it again when the source shows something else (a preview frame, a cut). A
-    // press that moves the current column selects once: the move selects, the press is told after.
+    // press that moves the current column selects once: the move selects, the press is told after,
+    // and a press forgets the moves before it.
     sgFramesAnim->viewport()->installEventFilter(this);
     connect(sgFramesAnim, &QTableWidget::currentCellChanged, this,
             [this](int, int column, int previousRow, int previous) {
                 if (column >= 0 && column != previous) {
-                    selectedByPress_ = column;
+                    selectedByMove_ = column;
                     selectColumn(column, previousRow, previous);
                 }
                 sgFramesAnim->viewport()->update();
             });
     connect(sgFramesAnim, &QTableWidget::cellPressed, this, [this](int row, int column) {
-        if (std::exchange(selectedByPress_, -1) == column) return;
+        if (std::exchange(selectedByMove_, -1) == column) return;
         if (column != stripShown_) selectColumn(column, row, column);
     });
 
@@ -528,7 +529,7 @@ void TFormImportAnim::settle() {
 void TFormImportAnim::beforeSourceRead() { settle(); }
 
 bool TFormImportAnim::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == sgFramesAnim->viewport() && event->type() == QEvent::MouseButtonPress) selectedByPress_ = -1;
+    if (watched == sgFramesAnim->viewport() && event->type() == QEvent::MouseButtonPress) selectedByMove_ = -1;
     // Another view size paints the source again from the composition.
     if (watched == gbImageImport && event->type() == QEvent::Resize) {
         settle();
@@ -579,12 +580,12 @@ void TFormImportAnim::btnOKClick() {
             });
         Held<StagedAnimation>& held = worked.payload;
         const bool staged = worked.end == JobEnd::Done && held.out && *held.out;
-        // Cancelled or failed: the dialog stays, the slot and the composition as they were.
-        takeBack(std::move(held.gif), held.undo(), staged);
+        const Result<void> committed = staged ? CommitAnimation(**held.out, hooks_.image(), anim_) : Result<void>();
+        // Cancelled, failed or not written: the dialog stays, the slot and the composition as they were.
+        takeBack(std::move(held.gif), held.undo(), staged && committed.ok());
         if (worked.end == JobEnd::Cancelled) return;
         if (!staged) return cannot(worked.end == JobEnd::Failed ? worked.failure : held.out->error());
-        if (const Result<void> committed = CommitAnimation(**held.out, hooks_.image(), anim_); !committed)
-            return cannot(committed.error());
+        if (!committed) return cannot(committed.error());
         written_ = true;
     }
     iClose = true;

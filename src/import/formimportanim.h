@@ -136,8 +136,8 @@ private:
     QSize thumbSize_;
     QImage blackThumb_;  // the strip's one cell before a load
     QRect crop_;
-    int stripShown_ = -1;       // the strip column whose frame the source shows, -1 none
-    int selectedByPress_ = -1;  // the column a press in the strip made current, which selected it
+    int stripShown_ = -1;      // the strip column whose frame the source shows, -1 none
+    int selectedByMove_ = -1;  // the column the last move of the current column selected
 };
 
 }  // namespace vorn

@@ -12,6 +12,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <system_error>
 
 namespace vorn {
 namespace {
@@ -59,6 +60,12 @@ public:
 
     void reject() override { stop(); }
 
+    // Cancel is held down and not yet let go: the click may still come.
+    bool cancelHeld() const {
+        const auto* cancel = findChild<QPushButton*>();
+        return cancel && cancel->isDown() && !job_.cancelled();
+    }
+
     void showProgress() {
         const std::int64_t total = job_.total();
         if (total <= 0) return;
@@ -98,15 +105,21 @@ WorkThread::WorkThread(std::function<void(const Progress&)> work, QObject* conte
             if (*alive && ended) ended();
         },
         Qt::QueuedConnection);
-    thread_ = std::thread([this, work = std::move(work), before = longWorkHooks().beforeWork] {
-        try {
-            if (before) before(job_);
-            work(job_.progress());
-        } catch (...) {
-            failure_ = failureText(std::current_exception());
-        }
+    try {
+        thread_ = std::thread([this, work = std::move(work), before = longWorkHooks().beforeWork] {
+            try {
+                if (before) before(job_);
+                work(job_.progress());
+            } catch (...) {
+                failure_ = failureText(std::current_exception());
+            }
+            emit end_.ended();
+        });
+    } catch (const std::system_error&) {
+        // No thread for it: the work fails without having run, and its end is told all the same.
+        failure_ = QStringLiteral("no thread could be started for the work");
         emit end_.ended();
-    });
+    }
 }
 
 WorkThread::~WorkThread() {
@@ -162,9 +175,11 @@ void ProgressWait::wait(QWidget* parent, const QString& label, JobState& job) {
         l.loop.exec(dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         if (dialog) busy.reset();
     }
-    // A Cancel pressed while the dialog showed may wait behind the end in the queue: it is handled
-    // before the end counts, and then it wins.
-    if (dialog) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A Cancel pressed while the dialog showed may wait behind the end in the queue, or still be
+    // held down: it is handled before the end counts, and then it wins.
+    if (!dialog) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (dialog->cancelHeld()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace vorn

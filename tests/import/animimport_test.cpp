@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <random>
 
 using namespace vorn;
@@ -295,8 +297,18 @@ TEST(AnimFrameSteps, AFrameShownIsTheCopyingPathsPicture) {
     }
 }
 
-// Stopped at any of its reports, a step puts the composition back as it was and shows nothing;
-// one that ended hands back what puts it back.
+// A progress that throws std::bad_alloc at its report k (0-based), as running out of memory there
+// would.
+Progress throwingAt(std::size_t k) {
+    // Copies of a progress count together.
+    return [k, calls = std::make_shared<std::size_t>(0)](std::int64_t, std::int64_t) {
+        if ((*calls)++ == k) throw std::bad_alloc();
+        return true;
+    };
+}
+
+// Stopped at any of its reports, or made to throw there (no memory), a step puts the composition
+// back as it was and shows nothing; one that ended hands back what puts it back.
 TEST(AnimFrameSteps, AStoppedStepLeavesTheCompositionAsItWas) {
     auto gif = noisy(8);
     gif->drawFrame(1);  // the load left frames 0..7 drawn, which the step draws again
@@ -319,11 +331,14 @@ TEST(AnimFrameSteps, AStoppedStepLeavesTheCompositionAsItWas) {
         EXPECT_FALSE(stopped) << k;
         EXPECT_EQ(calls, k + 1) << k;
         EXPECT_EQ(gif->composition(), before) << k;
+        EXPECT_THROW(showFrames(*gif, 0, 7, s, throwingAt(k)), std::bad_alloc) << k;
+        EXPECT_EQ(gif->composition(), before) << k;
     }
 }
 
-// OK in two halves: the staged slot committed is what ImportAnimation writes, and a stop at any
-// report while staging leaves the composition as it was (the slot is not touched before the commit).
+// OK in two halves: the staged slot committed is what ImportAnimation writes, and a stop or a throw
+// at any report while staging leaves the composition as it was (the slot is not touched before the
+// commit).
 TEST(AnimFrameSteps, StagingStopsWithTheCompositionAsItWasAndCommitsWhatAnImportWrites) {
     const AnimRange range{8, 2, 7};
     const AnimImportSettings st = settings(QRect(4, 3, 30, 18), QSize(30, 18));
@@ -358,6 +373,9 @@ TEST(AnimFrameSteps, StagingStopsWithTheCompositionAsItWasAndCommitsWhatAnImport
             *gif, range, st, kModeDual, expected->VornMask, [&](std::int64_t, std::int64_t) { return ++calls <= k; });
         EXPECT_FALSE(stopped) << k;
         EXPECT_EQ(calls, k + 1) << k;
+        EXPECT_EQ(gif->composition(), before) << k;
+        EXPECT_THROW(StageAnimation(*gif, range, st, kModeDual, expected->VornMask, throwingAt(k)), std::bad_alloc)
+            << k;
         EXPECT_EQ(gif->composition(), before) << k;
     }
 

@@ -993,8 +993,9 @@ TEST_F(FormImportAnimTest, ACancelledClickInTheStripStartsOneSelectionAndChanges
     EXPECT_EQ(std::memcmp(&state->flashcolor, &expected->flashcolor, sizeof(sflashColor)), 0);
 }
 
-// Stop or Cancel, pressed while the work runs or only once it has ended but before its end is
-// handled, leaves the composition, both views and the slot as they were.
+// Stop or Cancel, pressed before the work ends or only once it has ended but before its end is
+// handled, leaves the composition, both views and the slot as they were. (A stop in the middle of
+// the draws is the core's to put back: see the import's own tests.)
 TEST_F(FormImportAnimTest, StopOrCancelBeforeOrAfterTheWorkEndsLeavesEverythingAsItWas) {
     const QString path = file(QStringLiteral("large.gif"), blocks(1400, 1100, 4));
     enum Kind { Preview, Strip, Ok };
@@ -1003,9 +1004,9 @@ TEST_F(FormImportAnimTest, StopOrCancelBeforeOrAfterTheWorkEndsLeavesEverythingA
         Kind kind;
         bool afterEnd;
     } cases[] = {
-        {"preview, Stop while it runs", Preview, false}, {"preview, Stop after its end", Preview, true},
-        {"strip, Cancel while it runs", Strip, false},   {"strip, Cancel after its end", Strip, true},
-        {"OK, Cancel while it runs", Ok, false},         {"OK, Cancel after its end", Ok, true},
+        {"preview, Stop before its end", Preview, false}, {"preview, Stop after its end", Preview, true},
+        {"strip, Cancel before its end", Strip, false},   {"strip, Cancel after its end", Strip, true},
+        {"OK, Cancel before its end", Ok, false},         {"OK, Cancel after its end", Ok, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1119,7 +1120,8 @@ TEST_F(FormImportAnimTest, WorkThatFailsIsSaidAndChangesNothing) {
                 }
                 longWorkHooks() = saved;
             }
-            EXPECT_EQ(prompts.errors, QStringList{QString::fromLatin1(c.message).arg(path)});
+            const QString message = QString::fromLatin1(c.message);
+            EXPECT_EQ(prompts.errors, QStringList{message.contains(u'%') ? message.arg(path) : message});
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(shown(), before);
             EXPECT_EQ(f.gif()->composition(), composition);
@@ -1217,4 +1219,21 @@ TEST_F(FormImportAnimTest, AGifRefusedFromItsHeaderLeavesTheOneShown) {
     }));
     EXPECT_TRUE(prompts.reports.isEmpty()) << str(prompts.reports.join(' '));
     EXPECT_EQ(state->flashcolor.anim[2].frames, 7);
+}
+
+// OK whose slot cannot be written says why and stays, with the composition as it was.
+TEST_F(FormImportAnimTest, OkThatCannotWriteTheSlotSaysWhyAndChangesNothing) {
+    const auto before = std::make_unique<FlashState>(*state);
+    EXPECT_FALSE(show(99, [&](TFormImportAnim& f) {
+        load(file(QStringLiteral("six.gif"), patternFrames(6, 48, 24)));
+        setRange(2, 6);
+        const Shown shownBefore = shown();
+        const QImage composition = f.gif()->composition().copy();
+        f.btnOK->click();
+        EXPECT_EQ(prompts.errors, QStringList{"The animation cannot be imported: there is no animation slot 100."});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(shown(), shownBefore);
+        EXPECT_EQ(f.gif()->composition(), composition);
+    }));
+    EXPECT_EQ(std::memcmp(&state->flashcolor, &before->flashcolor, sizeof(sflashColor)), 0);
 }

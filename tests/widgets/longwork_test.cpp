@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -39,19 +39,9 @@ struct LongWorkTest : ::testing::Test {
     }
 };
 
-// A click on the Cancel button of the progress dialog showing now, put in the event queue rather
-// than handled at once, as a click the window system has not handed over yet.
-void queueCancelClick() {
+QPushButton* cancelButtonShown() {
     auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
-    auto* b = d->findChild<QPushButton*>();
-    ASSERT_NE(b, nullptr);
-    const QPointF at = QRectF(b->rect()).center();
-    const QPointF global = b->mapToGlobal(at);
-    QCoreApplication::postEvent(
-        b, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(
-        b, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    return d ? d->findChild<QPushButton*>() : nullptr;
 }
 
 }  // namespace
@@ -89,7 +79,7 @@ TEST_F(LongWorkTest, TheWindowPaintsWhileTheDialogShowsHowFarTheWorkHasCome) {
 }
 
 // Cancel wins wherever it lands while the dialog shows: before the work ends (it is told to stop),
-// or after it has ended but before the end is handled (its result is dropped all the same).
+// or pressed before the end and let go after it (its result is dropped all the same).
 TEST_F(LongWorkTest, CancelEscapeAndTheCloseBoxStopTheWorkAndDropItsResult) {
     const struct {
         const char* way;
@@ -117,9 +107,13 @@ TEST_F(LongWorkTest, CancelEscapeAndTheCloseBoxStopTheWorkAndDropItsResult) {
         EXPECT_FALSE(result) << w.way;
     }
 
+    // Cancel pressed before the work ends and let go only after it: the press is no click yet, and
+    // the dialog stays until the button is let go.
     HeldWork hold;
-    hold.onDialog([](QProgressDialog&) {});
-    longWorkHooks().workEnded = queueCancelClick;
+    hold.onDialog([&](QProgressDialog&) { QTest::mousePress(cancelButtonShown(), Qt::LeftButton); });
+    longWorkHooks().workEnded = [] {
+        QTimer::singleShot(50, [] { QTest::mouseRelease(cancelButtonShown(), Qt::LeftButton); });
+    };
     bool ranToItsEnd = false;
     const auto result = runLongWork(&window, QStringLiteral("Working..."), [&](const Progress& p) {
         ranToItsEnd = p(2, 2);
