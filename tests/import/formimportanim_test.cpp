@@ -1176,18 +1176,25 @@ TEST_F(FormImportAnimTest, TheRoomForASecondGifIsJudgedToTheByte) {
         const Shown before = shown();
         form->setImportBudget((c.withHeld ? std::int64_t(gif->keptBytes()) : 0) + screen - c.over);
         bool keptDuringLoad = false;
+        std::atomic<int> loads = 0;
         {
             HeldWork hold;
+            const auto holdIt = longWorkHooks().beforeWork;
+            longWorkHooks().beforeWork = [&](const JobState& job) {
+                ++loads;
+                holdIt(job);
+            };
             hold.onDialog([&](QProgressDialog& d) {
                 keptDuringLoad = form->gif() == gif;
-                if (c.room != Refused) HeldWork::pressCancel(d);
+                if (c.room == Beside) HeldWork::pressCancel(d);
             });
             load(second);
         }
         EXPECT_EQ(keptDuringLoad, c.room != Alone);
+        // Once the GIF shown has given way, the load counts nothing held: it runs once.
+        EXPECT_EQ(loads, 1);
         if (c.room == Alone) {
-            EXPECT_EQ(form->frames(), nullptr);
-            EXPECT_EQ(str(form->LFormat->text()), "Select by mouse a picture fragment to copy");
+            EXPECT_NE(str(form->LName->text()), "first.gif");
             continue;
         }
         EXPECT_EQ(shown(), before);
