@@ -362,9 +362,8 @@ static void BM_PictureDialogLongestStall(benchmark::State& st) {
         const QRect area(a.Left, a.Top, a.width(), a.height());
         const double cut = longestStall([&] { f.btnCropPicture->click(); });
         st.counters["crop_cut_ms"] = cut;
-        // A lent cut keeps the pixels around it: the source's share of what is held is larger.
-        const std::int64_t sourceHeld = f.heldBytes() - f.ImageImport->viewBytes() - f.destination().sizeInBytes();
-        st.counters["cut_copied"] = sourceHeld == f.source().sizeInBytes();
+        // A lent cut keeps the pixels around it: more is held for the source than its own.
+        st.counters["cut_copied"] = f.sourceBytes() == f.source().sizeInBytes();
         st.counters["width_after_cut_ms"] = longestStall([&] { f.sbWidth->setValue(128); });
         st.counters["source_w"] = f.source().width();
         // One copy of the same area of the picture as loaded, on this thread.

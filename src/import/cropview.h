@@ -20,6 +20,10 @@ namespace vorn {
 
 struct MouseState;
 
+// What the view makes of a picture takes at most this many bytes a pixel of the view (32-bit when
+// drawn see-through).
+constexpr int kViewBytesPerPixel = 4;
+
 class CropView : public QWidget {
     Q_OBJECT
 
@@ -34,7 +38,7 @@ public:
     // What the view shows of `picture` at `size`, as paintEvent draws it; null when `progress`
     // says stop.
     static QImage viewOf(const QImage& picture, QSize size, bool transparent, const Progress& progress = {});
-    // The bytes of what it keeps beside the picture.
+    // The bytes of what it keeps beside the picture: at most kViewBytesPerPixel a pixel of the view.
     qint64 viewBytes() const { return cache_.sizeInBytes(); }
     // Lets go of the picture, for an owner that is about to let another thread draw into its
     // memory: what the view shows of it is made first (at the view's size), and the view goes on

@@ -208,9 +208,12 @@ bool TFormImport::cutOut(const QRect& cut) {
         bool lent = false;
     };
     const QImage picture = source_;
-    const std::int64_t sourceHeld = heldBytes() - ImageImport->viewBytes() - dest_.sizeInBytes();
-    const bool lend = heldBytes() + copyBytes(picture, cut) > importBudget();
+    const std::int64_t sourceHeld = sourceBytes();
     const QSize view = bestViewRect(cut.size(), gbImageImport->size()).size();
+    // While it is made, the copy with its view and converted picture come beside all that is held.
+    const std::int64_t making = copyBytes(picture, cut) +
+                                std::int64_t(kViewBytesPerPixel) * view.width() * view.height() + dest_.sizeInBytes();
+    const bool lend = heldBytes() + making > importBudget();
     const Conversion conversion = this->conversion();
     const std::int64_t part = std::max<std::int64_t>(copyBytes(picture, cut), 1);
     std::optional<Result<Cut>> made = runLongWork(
@@ -251,8 +254,10 @@ std::optional<std::int64_t> TFormImport::loadNeed(const QString& path) const {
 }
 
 std::int64_t TFormImport::heldAlone() const {
-    // The opening's black picture and the converted one (the bars stay); the view is made anew.
-    return makeBitmap(kOpeningSource.width(), kOpeningSource.height()).sizeInBytes() + dest_.sizeInBytes();
+    // The opening's black picture with its view, and the converted picture (the bars stay).
+    const QSize view = bestViewRect(kOpeningSource, gbImageImport->size()).size();
+    return makeBitmap(kOpeningSource.width(), kOpeningSource.height()).sizeInBytes() +
+           std::int64_t(kViewBytesPerPixel) * view.width() * view.height() + dest_.sizeInBytes();
 }
 
 void TFormImport::letGoOfPicture() {

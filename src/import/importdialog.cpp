@@ -251,7 +251,10 @@ void ImportDialog::setSource(QImage picture, const QImage& view) {
     ImageImport->setPicture(source_, view);
 }
 
-std::int64_t ImportDialog::heldBytes() const { return sourceBytes_ + ImageImport->viewBytes() + dest_.sizeInBytes(); }
+std::int64_t ImportDialog::heldBytes() const {
+    const std::int64_t painted = std::int64_t(kViewBytesPerPixel) * ImageImport->width() * ImageImport->height();
+    return sourceBytes_ + std::max<std::int64_t>(ImageImport->viewBytes(), painted) + dest_.sizeInBytes();
+}
 
 void ImportDialog::letGoOfSource() {
     ImageImport->letGoOfPicture();

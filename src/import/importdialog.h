@@ -71,8 +71,11 @@ public:
     const QImage& source() const { return source_; }
     const QImage& destination() const { return dest_; }
     // The bytes the dialog holds for its pictures: the source's pixels (a cut may still keep
-    // those of the picture it was cut from), the source view and the converted picture.
+    // those of the picture it was cut from), the source view (as painted, or as painting will make
+    // it at the view's size) and the converted picture.
     std::int64_t heldBytes() const;
+    // The bytes held for the source's pixels.
+    std::int64_t sourceBytes() const { return sourceBytes_; }
     // The memory one import may take: kImportBudget, less in tests.
     void setImportBudget(std::int64_t bytes) { budget_ = bytes; }
     std::int64_t importBudget() const { return budget_; }

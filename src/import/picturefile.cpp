@@ -302,14 +302,20 @@ std::int64_t withRgbCopy(std::int64_t pixels, int bytesPerPixel) {
 
 // PNG: 16-bit pictures decode at 8 bytes a pixel (grey without transparency at 2), grey and
 // palette pictures of up to 8 bits at 1, the others at 4.
-PictureNeed pngNeed(Bytes b) {
+// `reachesData` tells whether the bytes hold every chunk before the pixel data: a chunk there (a
+// transparency) can change the need.
+PictureNeed pngNeed(Bytes b, bool* reachesData = nullptr) {
     const qsizetype n = b.size();
+    if (reachesData) *reachesData = false;
     if (n < 33 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return {};
     const std::int64_t w = be32(b, 16), h = be32(b, 20);
     const int depth = at(b, 24), colour = at(b, 25);
     bool transparency = false;
     for (qsizetype i = 8; i + 8 <= n;) {
-        if (std::memcmp(b.data() + i + 4, "IDAT", 4) == 0) break;
+        if (std::memcmp(b.data() + i + 4, "IDAT", 4) == 0) {
+            if (reachesData) *reachesData = true;
+            break;
+        }
         if (std::memcmp(b.data() + i + 4, "tRNS", 4) == 0) transparency = true;
         i += 12 + qsizetype(be32(b, i));
     }
@@ -523,17 +529,26 @@ PictureNeed needOf(PictureFormat format, Bytes bytes) {
 }
 
 // The same from a file: JPEG and GIF headers wherever they lie within the walk's bound, the others
-// from the first bytes.
+// from the first bytes, and nothing when what decides their need lies beyond them (a PNG's chunks
+// before its pixels, an icon's first image).
 PictureNeed needOf(PictureFormat format, const FileBytes& file) {
+    const Bytes head = file.head();
+    const bool cut = head.size() < file.size();
     switch (format) {
     case PictureFormat::Jpeg: return jpegNeed(jpegHeader(file));
     case PictureFormat::Gif: return gifNeed(file);
-    case PictureFormat::Png:
-    case PictureFormat::Bmp:
+    case PictureFormat::Png: {
+        bool whole = false;
+        PictureNeed need = pngNeed(head, &whole);
+        return whole || !cut ? need : PictureNeed{};
+    }
     case PictureFormat::Ico:
+        if (cut && head.size() >= 22 && std::int64_t(le32(head, 18)) + 8 > head.size()) return {};
+        break;
+    case PictureFormat::Bmp:
     case PictureFormat::Unknown: break;
     }
-    return needOf(format, file.head());
+    return needOf(format, head);
 }
 
 // 32-bit RGB with every alpha byte 0xFF: ICO and GIF pixels laid on black, the others' colour

@@ -46,7 +46,8 @@ PictureNeed pictureNeed(QByteArrayView bytes);
 // wherever it lies beyond them, read a window of kPictureWalkWindow bytes at a time, at most
 // kPictureWalkReads times. So it stays cheap enough, a few milliseconds on any file, to ask on the
 // window's thread before a load. Nothing when the file, or what it holds within that bound, cannot
-// tell.
+// tell: a PNG whose chunks before its pixels, or an icon whose first image, lie past the first
+// bytes included.
 constexpr std::int64_t kPictureProbeBytes = std::int64_t(256) << 10;
 constexpr std::int64_t kPictureWalkWindow = std::int64_t(16) << 10;
 constexpr int kPictureWalkReads = 64;

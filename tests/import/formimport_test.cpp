@@ -614,7 +614,7 @@ TEST_F(FormImportTest, ThePictureShownStaysBesideTheNextLoadOrGivesWayToIt) {
         load(first);
     }
     EXPECT_EQ(form->source(), makeBitmap(128, 64));
-    EXPECT_LT(form->heldBytes(), 1 << 20);
+    EXPECT_EQ(form->heldBytes(), form->heldAlone());
     EXPECT_EQ(str(form->LName->text()), "Try to load picture to import");
     EXPECT_EQ(str(form->LFormat->text()), "Select by mouse a picture fragment to copy");
     EXPECT_TRUE(form->LDim->text().isEmpty());
@@ -641,7 +641,7 @@ TEST_F(FormImportTest, ACutLetsGoOfTheRestUnlessACopyWouldNotFitBesideIt) {
     form->btnCropPicture->click();
     form->btnCropPicture->click();
     EXPECT_EQ(form->source(), original.copy(firstCut));
-    EXPECT_LT(form->heldBytes() - form->ImageImport->viewBytes(), 600 * 400 * 4);
+    EXPECT_EQ(form->sourceBytes(), 592 * 392 * 4);
     EXPECT_EQ(form->destination(), expected(original.copy(firstCut)));
 
     // A budget with no room for a copy: the cut views the pixels it was cut from. The box is
@@ -659,7 +659,7 @@ TEST_F(FormImportTest, ACutLetsGoOfTheRestUnlessACopyWouldNotFitBesideIt) {
     const QRect movedCut(1, 2, 592, 392);
     form->btnCropPicture->click();
     EXPECT_EQ(form->source(), original.copy(movedCut));
-    EXPECT_GE(form->heldBytes(), 600 * 400 * 4);
+    EXPECT_EQ(form->sourceBytes(), 600 * 400 * 4);
     EXPECT_EQ(form->destination(), expected(original.copy(movedCut)));
     // A cut of that cut reads the same pixels.
     form->btnCropPicture->click();

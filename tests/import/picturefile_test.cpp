@@ -293,14 +293,29 @@ TEST(PictureFile, AFilesNeedIsUnknownPastTheWalksBoundOrWithoutAHeader) {
     const QByteArray turnedFar = jpeg.left(scan) + withIccProfile(withOrientation(jpeg.left(2) + jpeg.mid(scan), 6),
                                                                   int(kPictureProbeBytes >> 16) + 2 * kPictureWalkReads)
                                                        .mid(2);
-    for (const QByteArray& far : {farJpeg, farGif, turnedFar}) ASSERT_EQ(pictureNeed(far).size, QSize(48, 40));
+    // What a PNG's or an icon's need hangs on past the first bytes: a transparency chunk behind a
+    // long text chunk (16-bit grey with it takes 8 bytes a pixel, without it 2), a PNG icon.
+    const QByteArray grey16 = pngClaiming(48, 40, 16, 0);
+    const qsizetype afterHeader = 8 + 25;
+    const QByteArray farPng = grey16.left(afterHeader) + pngChunk("tEXt", QByteArray(300 << 10, 't')) +
+                              pngChunk("tRNS", raw({0, 0})) + grey16.mid(afterHeader);
+    const QByteArray icon = encoded(photo(48, 40), "png");
+    const qsizetype iconAt = 300 << 10;
+    QByteArray farIco = raw({0, 0, 1, 0, 1, 0, 48, 40, 0, 0, 1, 0, 32, 0}) +
+                        raw({icon.size(), icon.size() >> 8, icon.size() >> 16, 0}) +
+                        raw({iconAt, iconAt >> 8, iconAt >> 16, 0});
+    farIco += QByteArray(iconAt - farIco.size(), '\0') + icon;
+    for (const QByteArray& far : {farJpeg, farGif, turnedFar, farPng, farIco})
+        ASSERT_EQ(pictureNeed(far).size, QSize(48, 40));
     ASSERT_EQ(pictureNeed(turnedFar).bytes, 48 * 40 * 8);
+    ASSERT_EQ(pictureNeed(farPng).bytes, 48 * 40 * 12);  // 8 bytes a pixel, then the 32-bit copy
+    ASSERT_NE(pictureNeed(farIco).bytes, pictureNeed(farIco.left(kPictureProbeBytes)).bytes);
     const NamedPipe pipe(at("pipe.jpg"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("zero.jpg")));
-    for (const QString& path :
-         {fileWith(at("far.jpg"), farJpeg), fileWith(at("far.gif"), farGif), fileWith(at("turned far.jpg"), turnedFar),
-          fileWith(at("text.png"), QByteArray("not a picture")), at("missing.png"), at("pipe.jpg"), at("zero.jpg"),
-          dir.path()})
+    for (const QString& path : {fileWith(at("far.jpg"), farJpeg), fileWith(at("far.gif"), farGif),
+                                fileWith(at("turned far.jpg"), turnedFar), fileWith(at("far.png"), farPng),
+                                fileWith(at("far.ico"), farIco), fileWith(at("text.png"), QByteArray("not a picture")),
+                                at("missing.png"), at("pipe.jpg"), at("zero.jpg"), dir.path()})
         EXPECT_FALSE(pictureFileNeed(path)) << path.toStdString();
 }
 
