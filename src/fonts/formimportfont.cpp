@@ -260,15 +260,17 @@ bool TFormImportFont::renderAll(ImportSettings settings, int size) {
     const int lang = model_.Lang;
     // Before the dialog shows, the progress belongs over the window that opens it.
     QWidget* over = isVisible() ? this : parentWidget();
-    auto pictures = runLongWork(over, QStringLiteral("Rendering the glyphs..."),
-                                [&](const Progress& progress) { return renderGlyphs(settings, lang, size, progress); });
-    if (!pictures) return false;  // cancelled: the settings stay as they were
-    if (!*pictures) {
-        prompts_.error(QStringLiteral("The glyphs cannot be rendered: %1.").arg(pictures->error()));
+    auto worked = runLongWork(over, QStringLiteral("Rendering the glyphs..."),
+                              [&](const Progress& progress) { return renderGlyphs(settings, lang, size, progress); });
+    if (!worked) return false;  // cancelled: the settings stay as they were
+    Result<std::optional<GlyphPictures>>& rendered = *worked;
+    if (!rendered) {
+        prompts_.error(QStringLiteral("The glyphs cannot be rendered: %1.").arg(rendered.error()));
         return false;
     }
-    if (!**pictures) return false;  // stopped
-    model_.take(std::move(settings), std::move(***pictures), size);
+    std::optional<GlyphPictures>& pictures = *rendered;
+    if (!pictures) return false;  // stopped
+    model_.take(std::move(settings), std::move(*pictures), size);
     return true;
 }
 

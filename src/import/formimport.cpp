@@ -149,8 +149,7 @@ void TFormImport::btnImportPictureClick() {
         const std::int64_t beside = besideThePicture(gbImageImport->size(), kDesign.maxSize);
         const std::int64_t budget = importBudget();
         const std::optional<std::int64_t> need = loadNeed(path);
-        if (roomFor(need, !need && startsAsPicture(path), heldBytes(), heldAlone(), budget) == Room::Alone)
-            letGoOfPicture();
+        if (roomFor(need, !need && startsAsPicture(path), heldBytes(), heldAlone(), budget) == Room::Alone) giveWay();
         const std::int64_t held = heldBytes() + beside;
         const QSize box = gbImageImport->size();
         const Conversion conversion = this->conversion();
@@ -165,12 +164,10 @@ void TFormImport::btnImportPictureClick() {
                                if (!loaded) return fail(loaded.error());
                                Prepared p{std::move(loaded.value()), {}, {}};
                                const QImage& picture = p.load.picture;
-                               p.view = CropView::viewOf(picture, bestViewRect(picture.size(), box).size(),
-                                                         kDesign.transparentSource, steps.step(1));
-                               if (p.view.isNull() && !steps.done(1))
-                                   return fail(QStringLiteral("the load was cancelled"));
-                               p.dest = conversion.of(picture, steps.step(2));
-                               if (p.dest.isNull()) return fail(QStringLiteral("the load was cancelled"));
+                               const Result<void> shown = shownOf(picture, bestViewRect(picture.size(), box).size(),
+                                                                  conversion, steps.step(1), steps.step(2), p.view,
+                                                                  p.dest);
+                               if (!shown) return fail(shown.error());
                                return p;
                            });
         if (!load) return;  // cancelled: not even the file's names are kept
@@ -222,16 +219,14 @@ bool TFormImport::cutOut(const QRect& cut) {
             Cut c;
             c.lent = lend;
             c.picture = lend ? lentCut(picture, cut) : copiedCut(picture, cut, steps.step(0));
-            if (c.picture.isNull()) {
-                if (!steps.done(0)) return fail(QStringLiteral("the cut was cancelled"));
+            // A stop ends the work as cancelled: what it fails with then is never said.
+            if (c.picture.isNull())
                 return fail(QStringLiteral("there is not enough memory for a copy of %1 x %2 pixels")
                                 .arg(cut.width())
                                 .arg(cut.height()));
-            }
-            c.view = CropView::viewOf(c.picture, view, kDesign.transparentSource, steps.step(1));
-            if (c.view.isNull() && !steps.done(1)) return fail(QStringLiteral("the cut was cancelled"));
-            c.dest = conversion.of(c.picture, steps.step(2));
-            if (c.dest.isNull()) return fail(QStringLiteral("the cut was cancelled"));
+            const Result<void> shown = shownOf(c.picture, view, conversion, steps.step(1), steps.step(2), c.view,
+                                               c.dest);
+            if (!shown) return fail(shown.error());
             return c;
         });
     if (!made) return false;  // cancelled
@@ -247,6 +242,19 @@ bool TFormImport::cutOut(const QRect& cut) {
     return true;
 }
 
+// What the dialog shows of a new source, made off the window's thread: its view and its conversion,
+// each reading the picture once. A stop ends the work as cancelled: what it fails with then is never
+// said.
+Result<void> TFormImport::shownOf(const QImage& picture, QSize viewSize, const Conversion& conversion,
+                                  const Progress& viewing, const Progress& converting, QImage& view, QImage& dest) {
+    view = CropView::viewOf(picture, viewSize, kDesign.transparentSource, viewing);
+    if (view.isNull() && !viewSize.isEmpty())
+        return fail(QStringLiteral("there is not enough memory for the view of the picture"));
+    dest = conversion.of(picture, converting);
+    if (dest.isNull()) return fail(QStringLiteral("there is not enough memory for the converted picture"));
+    return {};
+}
+
 std::optional<std::int64_t> TFormImport::loadNeed(const QString& path) const {
     const std::optional<std::int64_t> need = pictureFileNeed(path);
     if (!need) return std::nullopt;
@@ -260,7 +268,7 @@ std::int64_t TFormImport::heldAlone() const {
            std::int64_t(kViewBytesPerPixel) * view.width() * view.height() + dest_.sizeInBytes();
 }
 
-void TFormImport::letGoOfPicture() {
+void TFormImport::giveWay() {
     setSource(makeBitmap(kOpeningSource.width(), kOpeningSource.height()));
     MakeBestView();
     ConvertImportToDest();

@@ -4,6 +4,7 @@
 // and, on OK, hands the converted picture back in the caller's bitmap.
 #pragma once
 
+#include "image/result.h"
 #include "import/importdialog.h"
 
 #include <cstdint>
@@ -42,7 +43,9 @@ protected:
 
 private:
     // The picture shown gives way to the opening's black one, to make room for a large load.
-    void letGoOfPicture();
+    void giveWay();
+    static Result<void> shownOf(const QImage& picture, QSize viewSize, const Conversion& conversion,
+                                const Progress& viewing, const Progress& converting, QImage& view, QImage& dest);
 };
 
 }  // namespace vorn
