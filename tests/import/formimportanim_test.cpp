@@ -147,6 +147,18 @@ protected:
         form->sbStart->setValue(start);
         form->sbEnd->setValue(koniec);
     }
+    // The image holds what OK writes into slot `Anim` of `expected`: frames `range` of the GIF
+    // `bytes` drawn over what `before` drew on it as LoadGIF leaves it, whole and at 64 x 32.
+    void expectImported(const Bytes& bytes, const std::function<void(GifAnimation&)>& before, const AnimRange& range,
+                        FlashState& expected, int Anim) const {
+        const auto ref = reference(bytes);
+        if (before) before(*ref);
+        AnimImportSettings settings;
+        settings.crop = QRect(QPoint(0, 0), ref->screenSize());
+        settings.size = QSize(64, 32);
+        ASSERT_TRUE(ImportAnimation(*ref, range, settings, expected, Anim));
+        EXPECT_EQ(std::memcmp(&state->flashcolor, &expected.flashcolor, sizeof(sflashColor)), 0);
+    }
     QImage expectedDest(const QImage& source) const {
         return ConvertImportToDest(source, QSize(form->sbWidth->value(), form->sbHeight->value()),
                                    form->sbBright->value(), form->cbDither->isChecked(), *state->colorMode(),
@@ -698,12 +710,7 @@ TEST_F(FormImportAnimTest, ACancelledLoadLeavesTheDialogAndTheSlotAsTheyWere) {
         EXPECT_EQ(f.fullname, fullname);
         f.btnOK->click();
     }));
-    const auto ref = reference(first);
-    AnimImportSettings settings;
-    settings.crop = QRect(0, 0, 48, 24);
-    settings.size = QSize(64, 32);
-    ASSERT_TRUE(ImportAnimation(*ref, AnimRange{4, 2, 3}, settings, *expected, 1));
-    EXPECT_EQ(std::memcmp(&state->flashcolor, &expected->flashcolor, sizeof(sflashColor)), 0);
+    expectImported(first, {}, AnimRange{4, 2, 3}, *expected, 1);
 }
 
 // ---- large screens: work off the window's thread ----------------------------------------------
@@ -859,13 +866,10 @@ TEST_F(FormImportAnimTest, ACancelledOkLeavesTheSlotAndTheDialogAsTheyWere) {
         EXPECT_EQ(f.gif()->composition(), composition);
         f.btnOK->click();
     }));
-    const auto ref = reference(bytes);
-    ref->sumaFrameArea(3, QRect(0, 0, 48, 24));  // the strip's selection before OK
-    AnimImportSettings settings;
-    settings.crop = QRect(0, 0, 48, 24);
-    settings.size = QSize(64, 32);
-    ASSERT_TRUE(ImportAnimation(*ref, AnimRange{6, 2, 5}, settings, *before, 1));
-    EXPECT_EQ(std::memcmp(&state->flashcolor, &before->flashcolor, sizeof(sflashColor)), 0);
+    // The strip's selection before OK.
+    expectImported(
+        bytes, [](GifAnimation& ref) { ref.sumaFrameArea(3, ref.composition().rect()); }, AnimRange{6, 2, 5}, *before,
+        1);
 }
 
 // A strip selection runs as long work too: Cancel leaves the dialog and the composition as they were.
@@ -983,14 +987,13 @@ TEST_F(FormImportAnimTest, ACancelledClickInTheStripStartsOneSelectionAndChanges
         f.btnOK->click();
     }));
     // OK imported frames 2..6 drawn over what the load and the first click left.
-    const auto ref = reference(bytes);
-    ref->drawFrame(0);
-    ref->sumaFrameArea(1, QRect(0, 0, 48, 24));
-    AnimImportSettings settings;
-    settings.crop = QRect(0, 0, 48, 24);
-    settings.size = QSize(64, 32);
-    ASSERT_TRUE(ImportAnimation(*ref, AnimRange{6, 2, 6}, settings, *expected, 0));
-    EXPECT_EQ(std::memcmp(&state->flashcolor, &expected->flashcolor, sizeof(sflashColor)), 0);
+    expectImported(
+        bytes,
+        [](GifAnimation& ref) {
+            ref.drawFrame(0);
+            ref.sumaFrameArea(1, ref.composition().rect());
+        },
+        AnimRange{6, 2, 6}, *expected, 0);
 }
 
 // Stop or Cancel, pressed before the work ends or only once it has ended but before its end is
