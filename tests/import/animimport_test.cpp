@@ -331,7 +331,7 @@ TEST(AnimFrameSteps, AStoppedStepLeavesTheCompositionAsItWas) {
         EXPECT_FALSE(stopped) << k;
         EXPECT_EQ(calls, k + 1) << k;
         EXPECT_EQ(gif->composition(), before) << k;
-        EXPECT_THROW(showFrames(*gif, 0, 7, s, throwingAt(k)), std::bad_alloc) << k;
+        EXPECT_THROW((void)showFrames(*gif, 0, 7, s, throwingAt(k)), std::bad_alloc) << k;
         EXPECT_EQ(gif->composition(), before) << k;
     }
 }
@@ -374,7 +374,8 @@ TEST(AnimFrameSteps, StagingStopsWithTheCompositionAsItWasAndCommitsWhatAnImport
         EXPECT_FALSE(stopped) << k;
         EXPECT_EQ(calls, k + 1) << k;
         EXPECT_EQ(gif->composition(), before) << k;
-        EXPECT_THROW(StageAnimation(*gif, range, st, kModeDual, expected->VornMask, throwingAt(k)), std::bad_alloc)
+        EXPECT_THROW((void)StageAnimation(*gif, range, st, kModeDual, expected->VornMask, throwingAt(k)),
+                     std::bad_alloc)
             << k;
         EXPECT_EQ(gif->composition(), before) << k;
     }
