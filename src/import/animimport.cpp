@@ -130,13 +130,12 @@ Result<FrameView> showFrames(GifAnimation& gif, int first, int last, const Frame
         if (!steps.done(0)) return fail(kStopped);
     }
     PutBackUnlessKept guard(gif, undo);
-    const auto stopped = [] { return fail(kStopped); };
     const Progress drawing = steps.step(1);
     std::int64_t done = 0;
     for (int i = first; i <= last; ++i) {
         gif.drawFrame(i);
         done += gif.drawBytes(i, i);
-        if (!goOn(drawing, done, drawn)) return stopped();
+        if (!goOn(drawing, done, drawn)) return fail(kStopped);
     }
     FrameView out;
     out.source = area;
@@ -145,11 +144,11 @@ Result<FrameView> showFrames(GifAnimation& gif, int first, int last, const Frame
         out.dest = makeBitmap(size.width(), size.height());
         if (!ConvertImportToDest(area, out.dest, settings.convert.bright, settings.convert.dither, *settings.mode,
                                  settings.mask, steps.step(2)))
-            return stopped();
+            return fail(kStopped);
     }
     if (!settings.view.isEmpty()) {
         out.view = scaledView(area, settings.view, steps.step(3));
-        if (out.view.isNull()) return stopped();
+        if (out.view.isNull()) return fail(kStopped);
     }
     guard.keep();
     out.undo = std::move(undo);

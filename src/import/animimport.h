@@ -105,8 +105,8 @@ struct FrameViewSettings {
 // Draws frames first..last in turn (none when first > last; frames outside the GIF are left
 // out), then takes the crop area, converts it and sizes it for the view. With a `progress`, what
 // the draws will cover is kept first, and when it says stop the composition is put back as it was
-// and the result is an error (a throw on the way puts it back too). Refused when the crop area misses the screen, or
-// when there is no memory to keep what the draws cover.
+// and the result is an error (a throw on the way puts it back too). Refused when the crop area
+// misses the screen, or when there is no memory to keep what the draws cover.
 Result<FrameView> showFrames(GifAnimation& gif, int first, int last, const FrameViewSettings& settings,
                              const Progress& progress = {});
 
@@ -123,9 +123,8 @@ struct StagedAnimation {
 // converted to `size` (brightness, dithering) and packed; sizeX, sizeY = size, frames = count,
 // frames count..49 dark. `progress` hears of the frames done; when it says stop, the draws are
 // undone (the composition is as it was) and the result is an error (a throw on the way undoes
-// them too). Refused for a mode outside
-// 0..2, a range that okCheck refuses (with its message) or that leaves the GIF, a size outside
-// 8..64 x 8..32 or a crop area that misses the logical screen.
+// them too). Refused for a mode outside 0..2, a range that okCheck refuses (with its message) or
+// that leaves the GIF, a size outside 8..64 x 8..32 or a crop area that misses the logical screen.
 Result<StagedAnimation> StageAnimation(GifAnimation& gif, const AnimRange& range, const AnimImportSettings& settings,
                                        ColorMode mode, const tVornMask& mask, const Progress& progress = {});
 

@@ -80,9 +80,32 @@ template <class Out>
 struct Held {
     std::unique_ptr<GifAnimation> gif;
     std::optional<Result<Out>> out;
-    // What the work's draws covered, once it made its result.
-    const std::optional<DrawUndo>* undo() const { return out && *out ? &(*out)->undo : nullptr; }
 };
+
+namespace {
+
+// Work that makes its payload's result from the GIF it holds: make(gif, progress).
+template <class Payload, class Make>
+typename Job<Payload>::Work making(Make make) {
+    return [make](Payload& held, const Progress& progress) { held.out.emplace(make(*held.gif, progress)); };
+}
+
+// What work over the GIF made, also when it was cancelled after it had made it (its draws are then
+// put back); null when it made nothing.
+template <class Payload>
+auto madeBy(const Worked<Payload>& worked) -> decltype(&**worked.payload.out) {
+    const auto& out = worked.payload.out;
+    return out && *out ? &**out : nullptr;
+}
+
+// Why work over the GIF made nothing: what it threw, or its own failure.
+template <class Payload>
+QString whyNot(const Worked<Payload>& worked) {
+    if (worked.end == JobEnd::Failed) return worked.failure;
+    return worked.payload.out ? worked.payload.out->error() : QString();
+}
+
+}  // namespace
 
 struct TFormImportAnim::StepWork : Held<FrameView> {};
 
@@ -431,14 +454,15 @@ void TFormImportAnim::selectColumn(int ACol, int previousRow, int previousColumn
     if (!frames_ || ACol < 0 || ACol >= range_.count()) return;
     const int last = stripFrame(ACol) - 1;
     const FrameViewSettings settings = frameSettings();
-    Worked<Held<FrameView>> worked = runJobOn<Held<FrameView>>(
-        this, QStringLiteral("Showing frame %1...").arg(last + 1), Held<FrameView>{handOver(), {}},
-        [settings, last](Held<FrameView>& held, const Progress& progress) {
-            held.out.emplace(showFrames(*held.gif, 0, last, settings, progress));
-        });
-    Held<FrameView>& held = worked.payload;
-    const bool shown = worked.end == JobEnd::Done && held.out && *held.out;
-    takeBack(std::move(held.gif), held.undo(), shown);
+    using Payload = Held<FrameView>;
+    Worked<Payload> worked = runJobOn<Payload>(
+        this, QStringLiteral("Showing frame %1...").arg(last + 1), Payload{handOver(), {}},
+        making<Payload>([settings, last](GifAnimation& gif, const Progress& progress) {
+            return showFrames(gif, 0, last, settings, progress);
+        }));
+    const FrameView* made = madeBy(worked);
+    const FrameView* shown = worked.end == JobEnd::Done ? made : nullptr;
+    takeBack(std::move(worked.payload.gif), made ? &made->undo : nullptr, shown != nullptr);
     if (!shown) {
         // The strip's current column as it was before the click.
         if (sgFramesAnim->currentColumn() != previousColumn) {
@@ -446,12 +470,11 @@ void TFormImportAnim::selectColumn(int ACol, int previousRow, int previousColumn
             sgFramesAnim->setCurrentCell(previousRow, previousColumn);
             sgFramesAnim->viewport()->update();
         }
-        const QString why = worked.end == JobEnd::Failed ? worked.failure : held.out ? held.out->error() : QString();
         if (worked.end != JobEnd::Cancelled)
-            prompts_.error(QStringLiteral("Frame %1 cannot be shown: %2").arg(last + 1).arg(why));
+            prompts_.error(QStringLiteral("Frame %1 cannot be shown: %2").arg(last + 1).arg(whyNot(worked)));
         return;
     }
-    showFramePicture(**held.out);
+    showFramePicture(*shown);
     stripShown_ = ACol;
 }
 
@@ -494,30 +517,28 @@ void TFormImportAnim::TimerTimer() {
         if (const Result<FrameView> shown = showFrames(*gif_, frame, frame, settings)) showFramePicture(*shown);
         return;
     }
-    step_ = std::make_unique<Job<StepWork>>(
-        StepWork{{handOver(), {}}},
-        [settings, frame](StepWork& work, const Progress& progress) {
-            work.out.emplace(showFrames(*work.gif, frame, frame, settings, progress));
-        },
-        this, [this] { finishPreviewStep(); });
+    step_ = std::make_unique<Job<StepWork>>(StepWork{{handOver(), {}}},
+                                            making<StepWork>([settings, frame](GifAnimation& gif, const Progress& p) {
+                                                return showFrames(gif, frame, frame, settings, p);
+                                            }),
+                                            this, [this] { finishPreviewStep(); });
 }
 
 void TFormImportAnim::finishPreviewStep() {
     if (!step_) return;
     Worked<StepWork> worked = step_->finish();
     step_.reset();
-    StepWork& work = worked.payload;
-    const bool shown = worked.end == JobEnd::Done && work.out && *work.out;
-    takeBack(std::move(work.gif), work.undo(), shown);
+    const FrameView* made = madeBy(worked);
+    const FrameView* shown = worked.end == JobEnd::Done ? made : nullptr;
+    takeBack(std::move(worked.payload.gif), made ? &made->undo : nullptr, shown != nullptr);
     if (shown) {
-        showFramePicture(**work.out);
+        showFramePicture(*shown);
         return;
     }
     if (worked.end == JobEnd::Cancelled) return;  // stopped: the composition is as it was
     // A frame that cannot be shown ends the preview, said once.
     Timer->stop();
-    prompts_.error(
-        QStringLiteral("The preview stops: %1").arg(worked.end == JobEnd::Failed ? worked.failure : work.out->error()));
+    prompts_.error(QStringLiteral("The preview stops: %1").arg(whyNot(worked)));
 }
 
 void TFormImportAnim::settle() {
@@ -571,20 +592,20 @@ void TFormImportAnim::btnOKClick() {
             prompts_.error(QStringLiteral("The animation cannot be imported: %1.").arg(why));
         };
         if (!settings.mode) return cannot(QStringLiteral("the colour mode selects no image"));
-        Worked<Held<StagedAnimation>> worked = runJobOn<Held<StagedAnimation>>(
+        using Payload = Held<StagedAnimation>;
+        Worked<Payload> worked = runJobOn<Payload>(
             this, QStringLiteral("Importing frames %1 to %2...").arg(range_.start).arg(range_.koniec),
-            Held<StagedAnimation>{handOver(), {}},
-            [range = range_, settings](Held<StagedAnimation>& held, const Progress& progress) {
-                held.out.emplace(
-                    StageAnimation(*held.gif, range, settings.convert, *settings.mode, settings.mask, progress));
-            });
-        Held<StagedAnimation>& held = worked.payload;
-        const bool staged = worked.end == JobEnd::Done && held.out && *held.out;
-        const Result<void> committed = staged ? CommitAnimation(**held.out, hooks_.image(), anim_) : Result<void>();
+            Payload{handOver(), {}},
+            making<Payload>([range = range_, settings](GifAnimation& gif, const Progress& progress) {
+                return StageAnimation(gif, range, settings.convert, *settings.mode, settings.mask, progress);
+            }));
+        const StagedAnimation* made = madeBy(worked);
+        const StagedAnimation* staged = worked.end == JobEnd::Done ? made : nullptr;
+        const Result<void> committed = staged ? CommitAnimation(*staged, hooks_.image(), anim_) : Result<void>();
         // Cancelled, failed or not written: the dialog stays, the slot and the composition as they were.
-        takeBack(std::move(held.gif), held.undo(), staged && committed.ok());
+        takeBack(std::move(worked.payload.gif), made ? &made->undo : nullptr, staged && committed);
         if (worked.end == JobEnd::Cancelled) return;
-        if (!staged) return cannot(worked.end == JobEnd::Failed ? worked.failure : held.out->error());
+        if (!staged) return cannot(whyNot(worked));
         if (!committed) return cannot(committed.error());
         written_ = true;
     }

@@ -309,16 +309,12 @@ public:
             return fail(
                 QStringLiteral("the GIF's logical screen is %1 x %2 pixels").arg(screen.width()).arg(screen.height()));
         used_ = GifAnimation::screenBytes(screen);
-        if (!fits(used_)) {
-            const QString need = QStringLiteral("the GIF's logical screen of %1 x %2 pixels would need %3")
-                                     .arg(screen.width())
-                                     .arg(screen.height())
-                                     .arg(megabytes(used_));
-            if (used_ > budget_)
-                return fail(need + QStringLiteral(", more than the %1 an import may use").arg(megabytes(budget_)));
-            return fail(need + QStringLiteral(", which with the %1 already held is more than the %2 an import may use")
-                                   .arg(megabytes(held_), megabytes(budget_)));
-        }
+        if (!fits(used_))
+            return fail(QStringLiteral("the GIF's logical screen of %1 x %2 pixels would need %3")
+                            .arg(screen.width())
+                            .arg(screen.height())
+                            .arg(megabytes(used_)) +
+                        beyondBudget(used_, held_, budget_));
 
         anim_.reset(new GifAnimation);
         frames_ = std::make_shared<GifFrames>();
@@ -419,14 +415,10 @@ private:
     }
 
     QString overBudget(std::int64_t need) const {
-        if (held_ == 0 || need > budget_)
-            return QStringLiteral("frame %1 would bring the import to %2, more than the %3 it may use")
-                .arg(anim_->frameCount() + 1)
-                .arg(megabytes(need), megabytes(budget_));
-        return QStringLiteral("frame %1 would bring the import to %2, which with the %3 already held is more than the "
-                              "%4 it may use")
-            .arg(anim_->frameCount() + 1)
-            .arg(megabytes(need), megabytes(held_), megabytes(budget_));
+        return QStringLiteral("frame %1 would bring the import to %2")
+                   .arg(anim_->frameCount() + 1)
+                   .arg(megabytes(need)) +
+               beyondBudget(need, held_, budget_, QStringLiteral("it"));
     }
 
     // QImage::fill goes pixel by pixel through a 24-bit picture, seconds for a large screen: one

@@ -491,14 +491,11 @@ struct Budget {
 };
 
 QString needText(QSize size, std::int64_t need, Budget budget) {
-    const QString picture = QStringLiteral("the picture is %1 x %2 pixels and would need %3 to load")
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(megabytes(need));
-    if (budget.held <= 0 || need > budget.total)
-        return picture + QStringLiteral(", more than the %1 an import may use").arg(megabytes(budget.total));
-    return picture + QStringLiteral(", which with the %1 already held is more than the %2 an import may use")
-                         .arg(megabytes(budget.held), megabytes(budget.total));
+    return QStringLiteral("the picture is %1 x %2 pixels and would need %3 to load")
+               .arg(size.width())
+               .arg(size.height())
+               .arg(megabytes(need)) +
+           beyondBudget(need, budget.held, budget.total);
 }
 
 // The decoders' own bound on a single picture, beside the header-based one: whatever a header
@@ -768,14 +765,9 @@ Result<PictureLoad> loadPictureFile(const QString& path, std::int64_t budget, co
     const Result<FileRead> file = readRegularFile(path, std::size_t(std::max<std::int64_t>(budget - held, 0)),
                                                   Longer::Refuse, reading);
     if (!file) return fail(file.error());
-    if (file->tooLong) {
-        if (held <= 0 || file->size > budget)
-            return fail(QStringLiteral("the file is %1, more than the %2 an import may use")
-                            .arg(megabytes(file->size), megabytes(budget)));
-        return fail(
-            QStringLiteral("the file is %1, which with the %2 already held is more than the %3 an import may use")
-                .arg(megabytes(file->size), megabytes(held), megabytes(budget)));
-    }
+    if (file->tooLong)
+        return fail(QStringLiteral("the file is %1").arg(megabytes(file->size)) +
+                    beyondBudget(file->size, held, budget));
     return decodePicture(file->bytes, budget, decoding, held);
 }
 

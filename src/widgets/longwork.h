@@ -68,7 +68,6 @@ public:
     WorkThread& operator=(const WorkThread&) = delete;
 
     void cancel() { job_.cancel(); }
-    bool cancelled() const { return job_.cancelled(); }
     JobState& state() { return job_; }
     // Waits for the work's end and tells how it ended; `failure` gets a failure's reason.
     JobEnd finish(QString* failure = nullptr);
@@ -102,7 +101,6 @@ public:
                   std::move(ended)) {}
 
     void cancel() { thread_.cancel(); }
-    bool cancelled() const { return thread_.cancelled(); }
     JobState& state() { return thread_.state(); }
     // Waits for the end; call once.
     Worked<Payload> finish() {

@@ -20,6 +20,7 @@
 #include "support/newimages.h"
 #include "support/scriptedprompts.h"
 #include "picturebytes.h"
+#include "roomcases.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -693,19 +694,7 @@ TEST_F(FormImportTest, TheRoomForTheNextPictureIsJudgedToTheByte) {
     layOut();
     const QString first = file(QStringLiteral("first.png"), encoded(pattern(600, 400), "png"));
     const QString second = file(QStringLiteral("second.jpg"), encoded(photo(300, 200), "jpeg"));
-    enum Room { Beside, Alone, Refused };
-    const struct {
-        const char* name;
-        bool beside;  // the budget counts the picture shown
-        std::int64_t over;
-        Room room;
-    } cases[] = {
-        {"beside exactly", true, 0, Beside},
-        {"beside one byte over", true, 1, Alone},
-        {"alone exactly", false, 0, Alone},
-        {"alone one byte over", false, 1, Refused},
-    };
-    for (const auto& c : cases) {
+    for (const RoomCase& c : kRoomCases) {
         SCOPED_TRACE(c.name);
         prompts.errors.clear();
         form->setImportBudget(kImportBudget);
@@ -720,8 +709,8 @@ TEST_F(FormImportTest, TheRoomForTheNextPictureIsJudgedToTheByte) {
             hold.onDialog([&](QProgressDialog&) { keptDuringLoad = form->source() == before.source; });
             load(second);
         }
-        EXPECT_EQ(keptDuringLoad, c.room != Alone);
-        if (c.room == Refused) {
+        EXPECT_EQ(keptDuringLoad, c.room != Room::Alone);
+        if (c.room == Room::Refused) {
             EXPECT_EQ(prompts.errors.size(), 1);
             EXPECT_TRUE(sameShown(before));
         } else {

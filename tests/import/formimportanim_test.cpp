@@ -18,6 +18,7 @@
 #include "support/scriptedprompts.h"
 #include "gifmaker.h"
 #include "pictures.h"
+#include "roomcases.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -1157,19 +1158,7 @@ TEST_F(FormImportAnimTest, TheRoomForASecondGifIsJudgedToTheByte) {
     const QString first = file(QStringLiteral("first.gif"), solidFrames(24, 100, 50));
     const QString second = file(QStringLiteral("second.gif"), withScreen(solidFrames(3), 2000, 2000));
     const std::int64_t screen = GifAnimation::screenBytes(QSize(2000, 2000));
-    enum Room { Beside, Alone, Refused };
-    const struct {
-        const char* name;
-        bool withHeld;  // the budget counts what the GIF shown holds
-        std::int64_t over;
-        Room room;
-    } cases[] = {
-        {"both exactly", true, 0, Beside},
-        {"both one byte over", true, 1, Alone},
-        {"alone exactly", false, 0, Alone},
-        {"alone one byte over", false, 1, Refused},
-    };
-    for (const auto& c : cases) {
+    for (const RoomCase& c : kRoomCases) {
         SCOPED_TRACE(c.name);
         prompts.errors.clear();
         form->setImportBudget(kImportBudget);
@@ -1177,7 +1166,7 @@ TEST_F(FormImportAnimTest, TheRoomForASecondGifIsJudgedToTheByte) {
         const GifAnimation* gif = form->gif();
         ASSERT_NE(gif, nullptr);
         const Shown before = shown();
-        form->setImportBudget((c.withHeld ? std::int64_t(gif->keptBytes()) : 0) + screen - c.over);
+        form->setImportBudget((c.beside ? std::int64_t(gif->keptBytes()) : 0) + screen - c.over);
         bool keptDuringLoad = false;
         std::atomic<int> loads = 0;
         {
@@ -1189,20 +1178,20 @@ TEST_F(FormImportAnimTest, TheRoomForASecondGifIsJudgedToTheByte) {
             };
             hold.onDialog([&](QProgressDialog& d) {
                 keptDuringLoad = form->gif() == gif;
-                if (c.room == Beside) HeldWork::pressCancel(d);
+                if (c.room == Room::Beside) HeldWork::pressCancel(d);
             });
             load(second);
         }
-        EXPECT_EQ(keptDuringLoad, c.room != Alone);
+        EXPECT_EQ(keptDuringLoad, c.room != Room::Alone);
         // Once the GIF shown has given way, the load counts nothing held: it runs once.
         EXPECT_EQ(loads, 1);
-        if (c.room == Alone) {
+        if (c.room == Room::Alone) {
             EXPECT_NE(str(form->LName->text()), "first.gif");
             continue;
         }
         EXPECT_EQ(shown(), before);
         EXPECT_EQ(form->gif(), gif);
-        if (c.room == Refused) {
+        if (c.room == Room::Refused) {
             ASSERT_EQ(prompts.errors.size(), 1);
             EXPECT_TRUE(prompts.errors[0].endsWith(QStringLiteral("would need %1, more than the %2 an import may use")
                                                        .arg(megabytes(screen), megabytes(screen - 1))))
