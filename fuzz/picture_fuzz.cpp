@@ -1,5 +1,6 @@
 // Fuzz target: any bytes through the picture import's loading path as the dialog runs it: the
-// bytes written to a file, the file read and decoded within the memory budget with the cut-short
+// bytes written to a file, what loading it needs asked from its header (which must be what the
+// load itself counts), the file read and decoded within the memory budget with the cut-short
 // checks, a crop driven by mouse positions mapped from a view, and the conversion, all at settings
 // taken from the input.
 //
@@ -21,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 using namespace vorn;
 
@@ -71,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto n = qint64(size - kSettings);
         if (f.write(reinterpret_cast<const char*>(data + kSettings), n) != n) __builtin_trap();
     }
+    // What the dialog asks before a load is what the load itself counts, when it can tell.
+    const std::optional<std::int64_t> need = pictureFileNeed(path);
+    const QByteArrayView bytes(data + kSettings, qsizetype(size - kSettings));
+    if (need && *need != bytes.size() + pictureNeed(bytes).bytes) __builtin_trap();
     const Result<PictureLoad> load = loadPictureFile(path, kFuzzBudget);
     if (load ? load->picture.isNull() : load.error().isEmpty()) __builtin_trap();  // a picture or a reason
     if (!load) return 0;                                                           // the dialog then changes nothing
